@@ -4,60 +4,47 @@
 
 #include <QApplication>
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
-namespace {
-// 7830 × 2475 twips a 15 twips por píxel.
-constexpr int AnchoInicial = 7830 / 15;
-constexpr int AltoInicial = 2475 / 15;
-} // namespace
+// Q_INIT_RESOURCE no puede ir dentro de un espacio de nombres.
+static void RegistraRecursosDePortada() { Q_INIT_RESOURCE(portada); }
+
+void AseguraRecursosDePortada() {
+    static const bool hecho = (RegistraRecursosDePortada(), true);
+    (void)hecho;
+}
 
 QFont frmAcercaDe::FuenteDelTítulo() {
     const QString pedida = QStringLiteral("Century Gothic");
     QFont fuente = QApplication::font();
-    // Sin la letra pedida se queda la del escritorio, al mismo tamaño.
     if (QFontDatabase::families().contains(pedida, Qt::CaseInsensitive)) fuente.setFamily(pedida);
     fuente.setPointSizeF(12);
     return fuente;
 }
 
-frmAcercaDe::frmAcercaDe(QWidget* padre) : QDialog(padre) {
-    setObjectName(QStringLiteral("frmAcercaDe"));
-    setWindowTitle(QStringLiteral("Acerca De"));
-    // Sin minimizar ni maximizar, como todo cuadro de diálogo del programa.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+frmAcercaDe::frmAcercaDe(QWidget* padre) : VentanaLudex(QStringLiteral("frmAcercaDe"), padre) {
+    AseguraRecursosDePortada();
 
-    imaAcercaDe = new QLabel(this);
-    imaAcercaDe->setObjectName(QStringLiteral("imaAcercaDe"));
+    imaAcercaDe = Etiqueta(QStringLiteral("imaAcercaDe"), QString());
     imaAcercaDe->setPixmap(QPixmap(QStringLiteral(":/portada/acercade.png")));
     imaAcercaDe->setAlignment(Qt::AlignCenter);
 
-    Label1 = new QLabel(QStringLiteral("LUDEX v. 1.0"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1 = Etiqueta(QStringLiteral("Label1"), QStringLiteral("LUDEX v. 1.0"));
     Label1->setFont(FuenteDelTítulo());
+    Label2 = Etiqueta(QStringLiteral("Label2"),
+                      QStringLiteral("Programa para la enseñanza de la lectura y la escritura"));
+    Label3 = Etiqueta(QStringLiteral("Label3"), QStringLiteral("Realizado por el Equipo LUDEX, 1996 - 1997"));
+    Label4 = Etiqueta(QStringLiteral("Label4"),
+                      QStringLiteral("Con la colaboración de la Asociación de Educación Especial"));
+    for (QLabel* l : {Label2, Label3, Label4}) l->setWordWrap(true);
 
-    Label2 = new QLabel(QStringLiteral("Programa para la enseñanza de la lectura y la escritura"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setWordWrap(true);
-
-    Label3 = new QLabel(QStringLiteral("Realizado por el Equipo LUDEX, 1996 - 1997"), this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setWordWrap(true);
-
-    Label4 = new QLabel(QStringLiteral("Con la colaboración de la Asociación de Educación Especial"), this);
-    Label4->setObjectName(QStringLiteral("Label4"));
-    Label4->setWordWrap(true);
-
-    cmdAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    cmdAceptar->setObjectName(QStringLiteral("cmdAceptar"));
-    cmdAceptar->setDefault(true);
-    cmdAceptar->setAutoDefault(true);
+    cmdAceptar = Botón(QStringLiteral("cmdAceptar"), QStringLiteral("&Aceptar"));
+    MarcaBotónPorDefecto(cmdAceptar);
+    MarcaBotónCancelar(cmdAceptar);
 
     auto* textos = new QVBoxLayout;
     textos->addWidget(Label1);
@@ -79,25 +66,15 @@ frmAcercaDe::frmAcercaDe(QWidget* padre) : QDialog(padre) {
     todo->addLayout(arriba, 1);
     todo->addLayout(botones);
 
-    connect(cmdAceptar, &QPushButton::clicked, this, Manejador("cmdAceptar_Click (ACERCADE)", [this] { cmdAceptar_Click(); }));
+    connect(cmdAceptar, &QPushButton::clicked, this,
+            Manejador("cmdAceptar_Click (ACERCADE)", [this] { cmdAceptar_Click(); }));
 
     Form_Load();
 }
 
 void frmAcercaDe::Form_Load() {
-    // El tamaño dado es el mínimo: la ventana crece si sus textos lo piden.
-    resize(AnchoInicial, AltoInicial);
-    adjustSize();
-    resize(std::max(width(), AnchoInicial), std::max(height(), AltoInicial));
-
-    // Centrada en la pantalla, sea cual sea su sitio de diseño.
-    if (QScreen* pantalla = QGuiApplication::primaryScreen()) {
-        const QRect zona = pantalla->availableGeometry();
-        move(zona.center() - QPoint(width() / 2, height() / 2));
-    }
-
-    // Quien la abrió puso el reloj de arena; al acabar de cargar vuelve la flecha.
-    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    // Centrada y con el puntero normal que el que la abrió cambió por el reloj de arena.
+    FinDeCarga();
 }
 
 void frmAcercaDe::cmdAceptar_Click() { accept(); }

@@ -1,16 +1,19 @@
 #pragma once
 // Ventana "Acerca De": versión, créditos y el dibujo de LUDEX.
-#include <QDialog>
+#include "ui/VentanaLudex.h"
+
+#include <QFont>
 
 class QLabel;
 class QPushButton;
 
-class frmAcercaDe : public QDialog {
+class frmAcercaDe : public VentanaLudex {
     Q_OBJECT
 public:
     explicit frmAcercaDe(QWidget* padre = nullptr);
 
-    // El tipo de letra que se pidió para el título, o el del escritorio si falta.
+    // La letra pedida para el título (Century Gothic, 12 puntos) o, si no está
+    // instalada, la del escritorio a ese tamaño.
     static QFont FuenteDelTítulo();
 
 private:
@@ -24,3 +27,7 @@ private:
     QLabel* Label4 = nullptr;
     QPushButton* cmdAceptar = nullptr;
 };
+
+// Las imágenes de la portada y de "Acerca De" van en una biblioteca estática: esto
+// las deja registradas antes de usarlas.
+void AseguraRecursosDePortada();
