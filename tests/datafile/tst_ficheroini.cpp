@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QTemporaryDir>
@@ -749,26 +750,31 @@ void PruebaFicheroINI::writeErrors() {
 }
 
 void PruebaFicheroINI::loadErrors_data() {
-    QTest::addColumn<bool>("esDirectorio");
-    QTest::addColumn<QStringList>("avisosDeCarga");
+    QTest::addColumn<int>("caso");
+    QTest::addColumn<QString>("avisoDeCarga");
     QTest::addColumn<QString>("avisoAlEscribir");
-    QTest::newRow("no existe") << false << QStringList{"Fichero no encontrado."} << QString();
-    QTest::newRow("es un directorio")
-        << true << QStringList{"Error de acceso de fichero o ruta."}
-        << "No se ha podido leer el fichero LUDEX.INI, así que no se sobrescribirá. "
-           "Los cambios de las opciones sólo durarán hasta que se cierre la aplicación.";
+    const QString noSobrescribe = "No se ha podido leer el fichero LUDEX.INI, así que no se sobrescribirá. "
+                                  "Los cambios de las opciones sólo durarán hasta que se cierre la aplicación.";
+    QTest::newRow("no existe") << 0 << "Fichero no encontrado." << QString();
+    QTest::newRow("es un directorio") << 1 << "Error de acceso de fichero o ruta." << noSobrescribe;
+    if (geteuid() != 0) QTest::newRow("sin permiso de lectura") << 2 << "Permiso denegado." << noSobrescribe;
 }
 
 void PruebaFicheroINI::loadErrors() {
-    QFETCH(bool, esDirectorio);
-    QFETCH(QStringList, avisosDeCarga);
+    QFETCH(int, caso);
+    QFETCH(QString, avisoDeCarga);
     QFETCH(QString, avisoAlEscribir);
     ServiciosDePrueba s;
     QString l = "resto de una carga anterior";
     GestiónDelFicheroINI(opAñadeLíneaINI, l, 0);
-    if (esDirectorio) QVERIFY(QDir(dir->path()).mkdir("LUDEX.INI"));
+    const QByteArray ilegible = ComoUtf8(PorDefectoCon(7, "TiempoEventoFracaso=45"));
+    if (caso == 1) QVERIFY(QDir(dir->path()).mkdir("LUDEX.INI"));
+    if (caso == 2) {
+        escribe(ilegible);
+        QVERIFY(QFile::setPermissions(ruta(), QFile::WriteOwner));
+    }
     QVERIFY(!CargaFicheroINI());
-    QCOMPARE(s.avisos.textos(), avisosDeCarga);
+    QCOMPARE(s.avisos.textos(), QStringList{avisoDeCarga});
     QVERIFY(LíneasDelFicheroINI().isEmpty());
 
     // Se sigue con las opciones por defecto en memoria.
@@ -780,10 +786,22 @@ void PruebaFicheroINI::loadErrors() {
     if (!avisoAlEscribir.isEmpty()) QCOMPARE(avisos.last(), avisoAlEscribir);
     QCOMPARE(LeeVariableINI("TiempoEventoFracaso"), QString("30"));
     QCOMPARE(LíneasDelFicheroINI().size(), 9);
-    // Sin fichero que proteger, las opciones se guardan en uno nuevo.
-    QCOMPARE(ExisteFicheroINI(), !esDirectorio);
-    if (!esDirectorio) QCOMPARE(líneasDelDisco(), LíneasDelFicheroINI());
     QVERIFY(s.fin.textos.isEmpty());
+    switch (caso) {
+    case 0:
+        // Sin fichero que proteger, las opciones se guardan en uno nuevo.
+        QCOMPARE(líneasDelDisco(), LíneasDelFicheroINI());
+        break;
+    case 1:
+        QVERIFY(QFileInfo(ruta()).isDir());
+        break;
+    case 2:
+        // Lo que no se pudo leer no se pisa con los valores por defecto.
+        GuardaVariableINI("EscucharSonidos", "NO");
+        QVERIFY(QFile::setPermissions(ruta(), QFile::ReadOwner | QFile::WriteOwner));
+        QCOMPARE(lee(), ilegible);
+        break;
+    }
 }
 
 QTEST_MAIN(PruebaFicheroINI)
