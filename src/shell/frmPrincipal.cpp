@@ -1,0 +1,501 @@
+#include "shell/frmPrincipal.h"
+
+#include "common/Errores.h"
+#include "common/General.h"
+#include "common/Servicios.h"
+#include "datafile/Globales.h"
+#include "datafile/RutasDeTrabajo.h"
+#include "shell/frmAcercaDe.h"
+#include "ui/Ayuda.h"
+#include "ui/ImágenesComunes.h"
+#include "ui/Twips.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include <vector>
+
+namespace {
+
+// El árbol del menú tal como se ve: cabeceras, entradas y separadores, en orden.
+enum class Clase { Menú, Entrada, Separador, FinDeMenú };
+
+struct Elemento {
+    Clase clase;
+    const char* nombre;
+    const char* título;
+    int tecla;
+    const char* origen;
+};
+
+#define MENU(n, t) {Clase::Menú, n, t, 0, nullptr}
+#define ENTRADA(n, t, k) {Clase::Entrada, n, t, k, n "_Click (PRINCIPA)"}
+#define SEPARADOR(n) {Clase::Separador, n, nullptr, 0, nullptr}
+#define FIN_MENU {Clase::FinDeMenú, nullptr, nullptr, 0, nullptr}
+
+const Elemento kMenú[] = {
+    MENU("mnuFichero", "&Fichero"),
+        ENTRADA("mnuCrearNuevoFicheroLUDEX", "&Crear nuevo fichero LUDEX...", 0),
+        ENTRADA("mnuAbrirBaseDeDatos", "&Abrir fichero LUDEX...", Qt::Key_F11),
+        ENTRADA("mnuGuardarBaseDeDatos", "&Guardar fichero LUDEX actual...", Qt::Key_F12),
+        SEPARADOR("mnuSeparador10"),
+        ENTRADA("mnuRenombrarFicheroLUDEX", "Re&nombrar fichero LUDEX actual...", 0),
+        ENTRADA("mnuCompactarBaseDeDatos", "C&ompactar fichero LUDEX actual...", 0),
+        ENTRADA("mnuRepararBaseDeDatos", "&Reparar fichero LUDEX actual...", 0),
+        SEPARADOR("mnuSeparador9"),
+        ENTRADA("mnuEliminarBaseDeDatos", "&Eliminar fichero LUDEX...", 0),
+        SEPARADOR("mnuSeparador1"),
+        ENTRADA("mnuSalir", "&Salir", 0),
+    FIN_MENU,
+    MENU("mnuAlumnos", "&Alumnos"),
+        ENTRADA("mnuEjercicios", "&Ejercicios...", Qt::Key_F3),
+        ENTRADA("mnuDatosDeAlumnos", "&Datos de alumnos...", Qt::Key_F4),
+        SEPARADOR("mnuSeparador2"),
+        ENTRADA("mnuInspeccionarDatosEstadísticos", "&Inspeccionar datos estadísticos...", 0),
+        ENTRADA("mnuGráficosDeDatosEstadísticos", "&Gráficos de datos estadísticos...", 0),
+        ENTRADA("mnuEliminarDatosEstadísticos", "E&liminar datos estadísticos...", 0),
+    FIN_MENU,
+    MENU("mnuDatosGenerales", "&Datos generales"),
+        ENTRADA("mnuDibujo", "&Dibujos...", Qt::Key_F5),
+        ENTRADA("mnuLibro", "&Libros...", Qt::Key_F6),
+        ENTRADA("mnuEntornoDeEjecución", "&Entornos de ejecución...", Qt::Key_F7),
+        ENTRADA("mnuSecuenciasAVI", "&Secuencias AVI...", 0),
+        MENU("mnuDatosSobreEjercicios", "D&atos sobre ejercicios"),
+            ENTRADA("mnuContornoDeUnDibujo", "&Contornos de dibujos...", 0),
+            ENTRADA("mnuLetraEjercicioI3", "&Letras empleadas en ej. I(3)...", 0),
+            ENTRADA("mnuPalabraEjercicioI4", "&Palabras empleadas en ej. I(4)...", 0),
+        FIN_MENU,
+        SEPARADOR("mnuSeparador3"),
+        ENTRADA("mnuComentario", "&Comentarios...", Qt::Key_F8),
+    FIN_MENU,
+    MENU("mnuSonido", "&Sonido"),
+        ENTRADA("mnuSonidosDeDibujos", "&Sonidos de dibujos...", 0),
+        SEPARADOR("mnuSeparador7"),
+        ENTRADA("mnuPalabrasDigitalizadas", "&Palabras digitalizadas...", 0),
+        ENTRADA("mnuFrasesTipo", "&Frases tipo...", 0),
+        ENTRADA("mnuProbarFrasesCompletas", "P&robar frases completas...", 0),
+        SEPARADOR("mnuSeparador4"),
+        ENTRADA("mnuNuevaVoz", "&Nueva voz...", 0),
+        ENTRADA("mnuCambiarVozActiva", "&Cambiar voz activa...", Qt::Key_F9),
+        ENTRADA("mnuEliminarVoz", "E&liminar voz...", 0),
+        SEPARADOR("mnuSeparador5"),
+        ENTRADA("mnuEventos", "&Eventos...", 0),
+    FIN_MENU,
+    MENU("mnuEducadores", "&Educadores"),
+        ENTRADA("mnuCambiarEducadorActivo", "&Cambiar educador activo...", Qt::Key_F2),
+        ENTRADA("mnuDatosDeEducadores", "&Datos de educadores...", 0),
+        SEPARADOR("mnuSeparador8"),
+        MENU("mnuOpciones", "&Opciones"),
+            ENTRADA("mnuVozInicial", "&Voz inicial...", 0),
+            ENTRADA("mnuPersonalizarEventos", "&Personalizar eventos...", 0),
+            ENTRADA("mnuMiscelánea", "&Miscelánea...", 0),
+        FIN_MENU,
+    FIN_MENU,
+    MENU("mnuAyuda", "&?"),
+        ENTRADA("mnuContenido", "&Contenido", 0),
+        ENTRADA("mnuBuscarAyudaSobre", "&Buscar ayuda sobre...", Qt::Key_F1),
+        SEPARADOR("mnuSeparador6"),
+        ENTRADA("mnuAcercaDe", "&Acerca de...", 0),
+    FIN_MENU,
+};
+
+#undef MENU
+#undef ENTRADA
+#undef SEPARADOR
+#undef FIN_MENU
+
+struct IconoDeLaBarra {
+    const char* entrada;
+    const char* descripción;
+};
+
+const IconoDeLaBarra kIconos[NúmeroDeIconosDeLaBarra] = {
+    {"mnuAbrirBaseDeDatos", "Abrir fichero LUDEX"},
+    {"mnuGuardarBaseDeDatos", "Guardar fichero LUDEX actual"},
+    {"mnuBuscarAyudaSobre", "Buscar ayuda sobre"},
+    {"mnuDibujo", "Dibujos"},
+    {"mnuEntornoDeEjecución", "Entornos de ejecución"},
+    {"mnuSalir", "Salir"},
+    {"mnuLibro", "Libros"},
+    {"mnuDatosDeAlumnos", "Datos de alumnos"},
+    {"mnuCambiarEducadorActivo", "Cambiar educador activo"},
+    {"mnuComentario", "Comentarios"},
+    {"mnuEjercicios", "Ejercicios"},
+    {"mnuCambiarVozActiva", "Cambiar voz activa"},
+};
+
+constexpr int kEstadosPorIcono = 3;   // inactivo, pulsado, activo
+constexpr int kCeldasDeLaBarra = NúmeroDeIconosDeLaBarra * kEstadosPorIcono;
+constexpr int kEstadoInactivo = 0, kEstadoPulsado = 1, kEstadoActivo = 2;
+
+// 9600 × 7200 twips: 640 × 480 píxeles.
+constexpr int kAnchoInicial = Píxeles(9600), kAltoInicial = Píxeles(7200);
+
+QHash<QString, std::function<void()>>& Órdenes() {
+    static QHash<QString, std::function<void()>> órdenes;
+    return órdenes;
+}
+
+void PonCursorOcupado() { EstableceCursorDelRatón(PunteroDeEspera); }
+void PonCursorNormal() { EstableceCursorDelRatón(PunteroPorDefecto); }
+
+// Las etiquetas de la barra de estado piden "MS Sans Serif" de 8,25 puntos; donde no
+// existe se queda la letra del escritorio.
+QFont FuenteDeLaBarraDeEstado() {
+    const QString familia = QStringLiteral("MS Sans Serif");
+    if (!QFontDatabase::hasFamily(familia)) return QApplication::font();
+    QFont fuente(familia);
+    fuente.setPointSizeF(8.25);
+    return fuente;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- registro de órdenes
+
+bool EsEntradaDeMenú(const QString& nombreMnu) {
+    for (const auto& e : kMenú)
+        if (e.clase == Clase::Entrada && nombreMnu == QString::fromUtf8(e.nombre)) return true;
+    return false;
+}
+
+void AsignaOrden(const QString& nombreMnu, std::function<void()> orden) {
+    if (!EsEntradaDeMenú(nombreMnu))
+        MuestraErrorFatal(QStringLiteral("Entrada de menú desconocida: ") + nombreMnu,
+                          QStringLiteral("AsignaOrden (PRINCIPA)"), 0);
+    if (orden) Órdenes().insert(nombreMnu, std::move(orden));
+    else Órdenes().remove(nombreMnu);
+}
+
+QString EntradaDeMenúDelIcono(int índice) {
+    if (índice < 0 || índice >= NúmeroDeIconosDeLaBarra) return {};
+    return QString::fromUtf8(kIconos[índice].entrada);
+}
+
+// ---------------------------------------------------------------- la ventana
+
+frmPrincipal::frmPrincipal(QWidget* padre) : QMainWindow(padre) {
+    setObjectName(QStringLiteral("frmPrincipal"));
+    Form_Load();
+    InstalaVentanaPrincipal(this);
+}
+
+frmPrincipal::~frmPrincipal() {
+    if (Principal() == this) InstalaVentanaPrincipal(nullptr);
+}
+
+void frmPrincipal::Form_Load() {
+    PonCursorOcupado();
+    setWindowTitle(QStringLiteral("LUDEX"));
+    setContextMenuPolicy(Qt::NoContextMenu);
+
+    PicClip = CargaDibujoDeLosRecursos(QStringLiteral(":/imagenes/barra.png"));
+    if (PicClip.width() % kCeldasDeLaBarra != 0)
+        MuestraErrorFatal(QStringLiteral("El dibujo de la barra no tiene sus 36 celdas"),
+                          QStringLiteral("Form_Load (PRINCIPA)"), 0);
+
+    CreaMenús();
+    CreaBarraDeHerramientas();
+    CreaBarraDeEstado();
+    CreaImágenesComunes();
+
+    resize(kAnchoInicial, kAltoInicial);
+    CentraFormulario(this);
+    // El cursor de espera sigue hasta que la portada termina (primera activación).
+}
+
+void frmPrincipal::CreaMenús() {
+    std::vector<QMenu*> abiertos;
+    for (const auto& e : kMenú) {
+        const QString nombre = QString::fromUtf8(e.nombre);
+        switch (e.clase) {
+        case Clase::Menú: {
+            QMenu* menú = abiertos.empty() ? menuBar()->addMenu(QString::fromUtf8(e.título))
+                                            : abiertos.back()->addMenu(QString::fromUtf8(e.título));
+            menú->setObjectName(nombre);
+            menú->menuAction()->setObjectName(nombre);
+            entradas.insert(nombre, menú->menuAction());
+            cabeceras.insert(nombre, menú);
+            abiertos.push_back(menú);
+            break;
+        }
+        case Clase::FinDeMenú:
+            abiertos.pop_back();
+            break;
+        case Clase::Separador: {
+            QAction* separador = abiertos.back()->addSeparator();
+            separador->setObjectName(nombre);
+            entradas.insert(nombre, separador);
+            break;
+        }
+        case Clase::Entrada: {
+            QAction* acción = abiertos.back()->addAction(QString::fromUtf8(e.título));
+            acción->setObjectName(nombre);
+            if (e.tecla != 0) acción->setShortcut(QKeySequence(e.tecla));
+            // La misma función sirve para el menú y para el icono que lo repite.
+            manejadores.insert(nombre, Manejador(e.origen, [this, nombre] { OrdenDeEntrada(nombre); }));
+            connect(acción, &QAction::triggered, this, [this, nombre] { manejadores.value(nombre)(); });
+            entradas.insert(nombre, acción);
+            break;
+        }
+        }
+    }
+}
+
+void frmPrincipal::CreaBarraDeHerramientas() {
+    PicBarraDeHerramientas = new QToolBar(this);
+    PicBarraDeHerramientas->setObjectName(QStringLiteral("PicBarraDeHerramientas"));
+    PicBarraDeHerramientas->setMovable(false);
+    PicBarraDeHerramientas->setFloatable(false);
+    PicBarraDeHerramientas->toggleViewAction()->setVisible(false);
+    addToolBar(Qt::TopToolBarArea, PicBarraDeHerramientas);
+
+    for (int i = 0; i < NúmeroDeIconosDeLaBarra; ++i) {
+        auto* icono = new QLabel(PicBarraDeHerramientas);
+        icono->setObjectName(QStringLiteral("ImaIconoDeLaBarra_%1").arg(i));
+        icono->setProperty("Index", i);
+        icono->setToolTip(QString::fromUtf8(kIconos[i].descripción));
+        icono->installEventFilter(this);
+        ImaIconoDeLaBarra[static_cast<size_t>(i)] = icono;
+        PicBarraDeHerramientas->addWidget(icono);
+        MuestraIcono(i, kEstadoInactivo);
+    }
+}
+
+void frmPrincipal::CreaBarraDeEstado() {
+    picBarraDeEstado = new QStatusBar(this);
+    picBarraDeEstado->setObjectName(QStringLiteral("picBarraDeEstado"));
+    picBarraDeEstado->setSizeGripEnabled(false);
+    picBarraDeEstado->setAutoFillBackground(true);
+    QPalette gris = picBarraDeEstado->palette();
+    gris.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    picBarraDeEstado->setPalette(gris);
+    setStatusBar(picBarraDeEstado);
+
+    auto* contenido = new QWidget(picBarraDeEstado);
+    auto* fila = new QHBoxLayout(contenido);
+    fila->setContentsMargins(4, 2, 4, 2);
+    fila->setSpacing(6);
+
+    const QFont fuente = FuenteDeLaBarraDeEstado();
+    auto etiqueta = [&](const char* nombre, const QString& texto, bool panel) {
+        auto* l = new QLabel(texto, contenido);
+        l->setObjectName(QString::fromUtf8(nombre));
+        l->setFont(fuente);
+        if (panel) {
+            // Los valores van hundidos, como en los paneles de una barra de estado.
+            l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            l->setMinimumWidth(90);
+            l->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        }
+        fila->addWidget(l, panel ? 1 : 0);
+        return l;
+    };
+    labMensaje1 = etiqueta("labMensaje1", QStringLiteral("Educador activo :"), false);
+    labEducadorActivo = etiqueta("labEducadorActivo", QString(), true);
+    labMensaje2 = etiqueta("labMensaje2", QStringLiteral("Nivel de acceso :"), false);
+    labNivelDeAcceso = etiqueta("labNivelDeAcceso", QString(), true);
+    labMensaje3 = etiqueta("labMensaje3", QStringLiteral("Voz activa :"), false);
+    labVozActiva = etiqueta("labVozActiva", QString(), true);
+    picBarraDeEstado->addWidget(contenido, 1);
+}
+
+void frmPrincipal::CreaImágenesComunes() {
+    // Dibujos que otras ventanas toman prestados; aquí no se ven.
+    for (int i = 0; i < NúmeroDeIconosDeArrastre; ++i) {
+        auto* ima = new QLabel(this);
+        ima->setObjectName(QStringLiteral("ImaIcono_%1").arg(i));
+        ima->setProperty("Index", i);
+        ima->setPixmap(ImagenDeArrastre(i));
+        ima->hide();
+    }
+    for (int i = 0; i < 2; ++i) {
+        auto* ima = new QLabel(this);
+        ima->setObjectName(QStringLiteral("ImaSeleccionar_%1").arg(i));
+        ima->setProperty("Index", i);
+        ima->setPixmap(ImagenDeSelección(i == 0));
+        ima->hide();
+    }
+}
+
+void frmPrincipal::EstableceAcciónDePrimeraActivación(std::function<void()> acción) {
+    acciónDePrimeraActivación = std::move(acción);
+}
+
+bool frmPrincipal::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) Form_Activate();
+    return QMainWindow::event(e);
+}
+
+void frmPrincipal::Form_Activate() {
+    if (primeraActivaciónHecha) return;
+    primeraActivaciónHecha = true;
+    // La portada es modal: se enseña cuando la activación ha terminado de repartirse,
+    // no en medio de ella.
+    QMetaObject::invokeMethod(
+        this,
+        Manejador("Form_Activate (PRINCIPA)", [this] {
+            PonCursorOcupado();
+            if (acciónDePrimeraActivación) acciónDePrimeraActivación();
+            PonCursorNormal();
+        }),
+        Qt::QueuedConnection);
+}
+
+void frmPrincipal::closeEvent(QCloseEvent* e) {
+    // Cerrar la ventana principal acaba el programa; no se guarda nada.
+    e->accept();
+    QCoreApplication::exit(0);
+}
+
+// ---------------------------------------------------------------- cabecera y barras
+
+void frmPrincipal::ActualizaCabecera() {
+    const QString fichero = DevuelveFicheroLUDEXActual();
+    if (fichero.isEmpty()) {
+        setWindowTitle(QStringLiteral("LUDEX"));
+        return;
+    }
+    setWindowTitle(QStringLiteral("LUDEX (") + QFileInfo(fichero).fileName().toLower() + QStringLiteral(")"));
+}
+
+QAction* frmPrincipal::BuscaEntrada(const QString& nombre) const { return entradas.value(nombre, nullptr); }
+
+void frmPrincipal::ActivaODesactivaMenús(bool estado) {
+    for (auto it = entradas.cbegin(); it != entradas.cend(); ++it) it.value()->setEnabled(estado);
+    for (QMenu* menú : std::as_const(cabeceras)) menú->setEnabled(estado);
+}
+
+void frmPrincipal::HabilitaEntradaDeMenú(const QString& nombre, bool estado) {
+    QAction* acción = BuscaEntrada(nombre);
+    if (!acción)
+        MuestraErrorFatal(QStringLiteral("Entrada de menú desconocida: ") + nombre,
+                          QStringLiteral("HabilitaEntradaDeMenú (PRINCIPA)"), 0);
+    acción->setEnabled(estado);
+    if (QMenu* menú = cabeceras.value(nombre, nullptr)) menú->setEnabled(estado);
+}
+
+void frmPrincipal::ActivaODesactivaBarra(bool estado) {
+    for (int i = 0; i < NúmeroDeIconosDeLaBarra; ++i) MuestraIcono(i, estado ? kEstadoActivo : kEstadoInactivo);
+}
+
+void frmPrincipal::ActivaIconoDeLaBarra(int icono) {
+    if (icono < 0 || icono >= NúmeroDeIconosDeLaBarra)
+        MuestraErrorFatal(QStringLiteral("Icono no disponible"), QStringLiteral("ActivaIconoDeLaBarra (PRINCIPA)"), 0);
+    MuestraIcono(icono, kEstadoActivo);
+}
+
+void frmPrincipal::PonTextoDeEtiqueta(const QString& nombre, const QString& texto) {
+    for (QLabel* l : {labMensaje1, labEducadorActivo, labMensaje2, labNivelDeAcceso, labMensaje3, labVozActiva}) {
+        if (l->objectName() == nombre) {
+            l->setText(texto);
+            return;
+        }
+    }
+    MuestraErrorFatal(QStringLiteral("Etiqueta desconocida: ") + nombre,
+                      QStringLiteral("PonTextoDeEtiqueta (PRINCIPA)"), 0);
+}
+
+int frmPrincipal::EstadoDelIcono(int índice) const {
+    if (índice < 0 || índice >= NúmeroDeIconosDeLaBarra) return kEstadoInactivo;
+    return estadoIcono[static_cast<size_t>(índice)];
+}
+
+QPixmap frmPrincipal::CeldaDeLaBarra(int celda) const {
+    if (celda < 0 || celda >= kCeldasDeLaBarra) return {};
+    const int ancho = PicClip.width() / kCeldasDeLaBarra;
+    return PicClip.copy(celda * ancho, 0, ancho, PicClip.height());
+}
+
+void frmPrincipal::MuestraIcono(int índice, int estado) {
+    estadoIcono[static_cast<size_t>(índice)] = estado;
+    QLabel* icono = ImaIconoDeLaBarra[static_cast<size_t>(índice)];
+    icono->setPixmap(CeldaDeLaBarra(kEstadosPorIcono * índice + estado));
+    icono->setProperty("Estado", estado);
+}
+
+bool frmPrincipal::eventFilter(QObject* objeto, QEvent* e) {
+    auto* icono = qobject_cast<QLabel*>(objeto);
+    const bool esIcono = icono && icono->parent() == PicBarraDeHerramientas && icono->property("Index").isValid();
+    if (!esIcono) return QMainWindow::eventFilter(objeto, e);
+
+    const int índice = icono->property("Index").toInt();
+    if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) {
+        auto* ratón = static_cast<QMouseEvent*>(e);
+        if (ratón->button() == Qt::LeftButton && EstadoDelIcono(índice) != kEstadoInactivo) {
+            MuestraIcono(índice, kEstadoPulsado);
+            iconoPulsado = índice;
+        }
+        return true;
+    }
+    if (e->type() == QEvent::MouseButtonRelease) {
+        auto* ratón = static_cast<QMouseEvent*>(e);
+        if (ratón->button() != Qt::LeftButton || iconoPulsado != índice) return true;
+        iconoPulsado = -1;
+        if (EstadoDelIcono(índice) != kEstadoInactivo) MuestraIcono(índice, kEstadoActivo);
+        // Sólo es pulsación si se suelta encima del icono.
+        if (icono->rect().contains(ratón->position().toPoint()))
+            Manejador("ImaIconoDeLaBarra_Click (PRINCIPA)", [this, índice] { ImaIconoDeLaBarra_Click(índice); })();
+        return true;
+    }
+    return QMainWindow::eventFilter(objeto, e);
+}
+
+void frmPrincipal::ImaIconoDeLaBarra_Click(int índice) {
+    const QString entrada = EntradaDeMenúDelIcono(índice);
+    if (entrada.isEmpty())
+        MuestraErrorFatal(QStringLiteral("Icono no disponible"), QStringLiteral("ImaIconoDeLaBarra_Click (PRINCIPA)"), 0);
+    if (EstadoDelIcono(índice) == kEstadoInactivo) return;
+    EjecutaOrden(entrada);
+}
+
+void frmPrincipal::EjecutaOrden(const QString& nombreMnu) {
+    const auto manejador = manejadores.value(nombreMnu);
+    if (!manejador)
+        MuestraErrorFatal(QStringLiteral("Entrada de menú desconocida: ") + nombreMnu,
+                          QStringLiteral("EjecutaOrden (PRINCIPA)"), 0);
+    manejador();
+}
+
+void frmPrincipal::OrdenDeEntrada(const QString& nombreMnu) {
+    // Lo asignado desde fuera manda; si no, lo propio de esta ventana; si no, nada.
+    if (const auto orden = Órdenes().value(nombreMnu)) {
+        orden();
+        return;
+    }
+    if (nombreMnu == QLatin1String("mnuSalir")) mnuSalir_Click();
+    else if (nombreMnu == QLatin1String("mnuContenido")) mnuContenido_Click();
+    else if (nombreMnu == QLatin1String("mnuBuscarAyudaSobre")) mnuBuscarAyudaSobre_Click();
+    else if (nombreMnu == QLatin1String("mnuAcercaDe")) mnuAcercaDe_Click();
+}
+
+// ---------------------------------------------------------------- órdenes propias
+
+void frmPrincipal::mnuSalir_Click() {
+    // Se acaba sin preguntar y sin guardar: el fichero abierto queda para la próxima vez.
+    QCoreApplication::exit(0);
+}
+
+void frmPrincipal::mnuContenido_Click() { MuestraAyuda(AyudaContenido); }
+
+void frmPrincipal::mnuBuscarAyudaSobre_Click() { MuestraAyuda(AyudaClaveParcial, 0, QString()); }
+
+void frmPrincipal::mnuAcercaDe_Click() {
+    PonCursorOcupado();
+    frmAcercaDe acercaDe(this);
+    MuestraModal(&acercaDe);
+    PonCursorNormal();
+}
