@@ -37,6 +37,10 @@ public:
 
     // Lo que se hace en la primera activación (la portada); las demás no hacen nada.
     void EstableceAcciónDePrimeraActivación(std::function<void()> acción);
+    // El mismo nombre sin tilde en "Acción", tal como lo usa el arranque.
+    void EstableceAccionDePrimeraActivación(std::function<void()> acción) {
+        EstableceAcciónDePrimeraActivación(std::move(acción));
+    }
 
     // VentanaPrincipal
     QWidget* ventana() override { return this; }

@@ -383,7 +383,7 @@ void PruebaPrincipal::primeraActivacion() {
     frmPrincipal w;
     int veces = 0;
     int punteroDurante = -1;
-    w.EstableceAcciónDePrimeraActivación([&] {
+    w.EstableceAccionDePrimeraActivación([&] {
         ++veces;
         punteroDurante = CursorDelRatónActual();
     });
