@@ -6,6 +6,7 @@
 #include <QCursor>
 
 #include <cerrno>
+#include <cstdlib>
 
 ErrorLudex::ErrorLudex(int número, QString descripción)
     : número_(número), descripción_(std::move(descripción)),
@@ -24,6 +25,7 @@ QString TextoDeErrorFatal(const QString& mensaje, const QString& origen, int nú
 
 void MuestraErrorFatal(const QString& mensaje, const QString& origen, int númeroError) {
     servicios().fin->Termina(TextoDeErrorFatal(mensaje, origen, númeroError));
+    std::abort();  // Termina no vuelve nunca; esto sólo calma al compilador.
 }
 
 QString TextoDeErrorDeFichero(int n) {
