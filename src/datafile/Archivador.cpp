@@ -1,0 +1,1056 @@
+#include "datafile/Archivador.h"
+
+#include "common/Errores.h"
+#include "common/Servicios.h"
+#include "datafile/ProgresoDelArchivador.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// Lo que se ha averiguado del arj de Debian (ARJ32 3.10) probándolo:
+//  - Guarda las rutas tal como se le dan, relativas al directorio de trabajo; por eso
+//    se lanza desde el directorio base con el nombre del árbol ("BD_ACT") y -r.
+//    Al añadir quita los ".." y la raíz; con -jf los guardaría (así se fabrican en las
+//    pruebas archivos con entradas peligrosas).
+//  - Sin -a1 no guarda los directorios vacíos y sigue los enlaces simbólicos (guardaría
+//    lo que hay fuera del árbol); con -a1 guarda directorios y guarda los enlaces como
+//    ficheros especiales (atributos "u..." en el listado). Los enlaces duros se guardan
+//    también como especiales salvo con -2h, que los guarda como ficheros normales.
+//  - Pregunta antes de sobrescribir y en otras ocasiones: -y contesta que sí. Con la
+//    entrada cerrada, una pregunta sin contestar acaba con el código 2, nunca se cuelga.
+//  - -+ hace que no lea la variable ARJ_SW, que podría cambiar sus opciones.
+//  - Escribe los porcentajes separados por retrocesos ("\b\b\b\b\b  45%"); con -i3, al
+//    añadir, el porcentaje es del total; al extraer y comprobar siempre es del fichero
+//    en curso, que empieza en una línea "Extracting ..." o "Testing ...". El "100.0%"
+//    del final de cada línea es la proporción de compresión, no un avance.
+//  - Códigos de salida: 0 bien, 1 aviso (algún fichero no encontrado), 2 error grave
+//    (también un archivo truncado), 3 CRC, 5 disco lleno o error de escritura,
+//    6 no se puede abrir (falta un volumen), 7 parámetros, 9 no es un archivo ARJ.
+//  - Los nombres con acentos se guardan con sus bytes (UTF-8) y vuelven igual.
+//  - Los volúmenes de NAME.LDX se llaman NAME.L01, NAME.L02...: la primera letra de la
+//    extensión y dos cifras, justo lo que pide un juego de diskettes; no hay que
+//    renombrar nada. -v1440 hace volúmenes de 1457664 bytes, lo que cabe en un diskette
+//    de 1,44 MB formateado; -vN, de N bytes.
+//  - "arj v" lista cada entrada en una línea "NNN) ruta" seguida de otra con sistema,
+//    tamaños, fecha y atributos (vacíos si la guardó MS-DOS); con -v recorre todos los
+//    volúmenes, y un fichero partido sale en cada uno.
+
+namespace {
+
+QByteArray Codifica(const QString& ruta) { return QFile::encodeName(ruta); }
+
+QString NombreDelFichero(const QString& archivo) { return QFileInfo(archivo).fileName().toUpper(); }
+
+QString Absoluta(const QString& ruta) { return QDir::cleanPath(QFileInfo(ruta).absoluteFilePath()); }
+
+// La salida del programa sin los retrocesos de sus porcentajes, para el registro.
+QString SalidaLegible(const QByteArray& salida) {
+    QString texto = QString::fromLocal8Bit(salida);
+    texto.remove(QChar('\b'));
+    texto.remove(QChar('\r'));
+    return texto;
+}
+
+bool TieneCaracteresDeControl(const QString& texto) {
+    for (QChar c : texto)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) return true;
+    return false;
+}
+
+QString TextoDeErrno(int valor) {
+    const int número = NúmeroDeErrorDeErrno(valor);
+    return TextoDeErrorDeFichero(número) + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(valor)) +
+           QStringLiteral(")");
+}
+
+// Recorre un árbol sin seguir enlaces. visita recibe la ruta absoluta, la relativa al
+// comienzo y el lstat; devuelve falso para parar. Un directorio que no se puede leer
+// también para, con su error en error.
+struct ErrorDeRecorrido {
+    QString ruta;
+    int errnoValor = 0;
+};
+using Visita = std::function<bool(const QString&, const QString&, const struct stat&)>;
+
+bool Recorre(const QString& directorio, const QString& relativo, const Visita& visita, ErrorDeRecorrido& error) {
+    QDir dir(directorio);
+    errno = 0;
+    if (!dir.isReadable()) {
+        error = {directorio, errno ? errno : EACCES};
+        return false;
+    }
+    const QStringList nombres =
+        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& nombre : nombres) {
+        const QString absoluta = directorio + QLatin1Char('/') + nombre;
+        const QString relativa = relativo.isEmpty() ? nombre : relativo + QLatin1Char('/') + nombre;
+        struct stat datos {};
+        if (::lstat(Codifica(absoluta).constData(), &datos) != 0) {
+            error = {absoluta, errno};
+            return false;
+        }
+        if (!visita(absoluta, relativa, datos)) return false;
+        if (S_ISDIR(datos.st_mode) && !Recorre(absoluta, relativa, visita, error)) return false;
+    }
+    return true;
+}
+
+bool EsDirectorioReal(const QString& ruta) {
+    struct stat datos {};
+    return ::lstat(Codifica(ruta).constData(), &datos) == 0 && S_ISDIR(datos.st_mode);
+}
+
+bool Existe(const QString& ruta) {
+    struct stat datos {};
+    return ::lstat(Codifica(ruta).constData(), &datos) == 0;
+}
+
+// Asegura en el disco lo escrito antes de ponerlo en su sitio.
+bool Sincroniza(const QString& ruta) {
+    const int fd = ::open(Codifica(ruta).constData(), O_RDONLY);
+    if (fd < 0) return false;
+    const int r = ::fsync(fd);
+    const int e = errno;
+    ::close(fd);
+    errno = e;
+    return r == 0;
+}
+
+bool Renombra(const QString& de, const QString& a) {
+    return ::rename(Codifica(de).constData(), Codifica(a).constData()) == 0;
+}
+
+QString SignificadoDelCódigo(int código) {
+    switch (código) {
+    case 1: return QStringLiteral("aviso: algún fichero no se ha encontrado");
+    case 2: return QStringLiteral("error grave");
+    case 3: return QStringLiteral("error de CRC: el archivo está dañado");
+    case 4: return QStringLiteral("error de seguridad del archivo");
+    case 5: return QStringLiteral("disco lleno o error de escritura");
+    case 6: return QStringLiteral("no se puede abrir el archivo o alguno de sus ficheros");
+    case 7: return QStringLiteral("parámetros incorrectos");
+    case 8: return QStringLiteral("memoria insuficiente");
+    case 9: return QStringLiteral("no es un archivo ARJ");
+    case 11: return QStringLiteral("interrumpido por el usuario");
+    case 12: return QStringLiteral("demasiados capítulos");
+    default: return QStringLiteral("error desconocido");
+    }
+}
+
+// Los fallos de esta capa: un detalle y, si se reconoce, su número de error de fichero.
+struct Fallo {
+    QString detalle;
+    int número = 0;
+};
+
+Fallo FalloDeErrno(const QString& qué, int valor) {
+    return {qué + QStringLiteral(": ") + TextoDeErrno(valor) + QLatin1Char('.'), NúmeroDeErrorDeErrno(valor)};
+}
+
+// Sigue los porcentajes que escribe el programa y los convierte en el avance de la fase.
+class SeguidorDeProgreso {
+public:
+    // porTotal: los porcentajes ya son del total (añadir con -i3). Si no, se ponderan con
+    // los tamaños de las entradas, en el orden del listado.
+    SeguidorDeProgreso(std::function<void(int)> avanza, bool porTotal, QList<qint64> tamaños = {})
+        : avanza_(std::move(avanza)), porTotal_(porTotal), tamaños_(std::move(tamaños)) {
+        for (qint64 t : tamaños_) total_ += t;
+    }
+
+    void Lee(const QByteArray& trozo) {
+        línea_ += QString::fromLocal8Bit(trozo);
+        for (;;) {
+            const qsizetype fin = línea_.indexOf(QLatin1Char('\n'));
+            if (!inicioVisto_ && (fin >= 0 || línea_.size() >= 16)) MiraInicio();
+            MiraPorcentajes(fin < 0 ? línea_.size() : fin);
+            if (fin < 0) break;
+            línea_.remove(0, fin + 1);
+            leído_ = 0;
+            inicioVisto_ = false;
+        }
+    }
+
+private:
+    void MiraInicio() {
+        inicioVisto_ = true;
+        if (porTotal_) return;
+        if (línea_.startsWith(QLatin1String("Extracting ")) || línea_.startsWith(QLatin1String("Testing "))) {
+            if (actual_ >= 0 && actual_ < tamaños_.size()) hecho_ += tamaños_.at(actual_);
+            ++actual_;
+        }
+    }
+
+    void MiraPorcentajes(qsizetype hasta) {
+        // Un número seguido de "%" que no forma parte de "100.0%".
+        static const QRegularExpression porcentaje(QStringLiteral("(?<![\\d.])(\\d{1,3})%"));
+        auto encontrados = porcentaje.globalMatch(línea_, leído_);
+        while (encontrados.hasNext()) {
+            const auto m = encontrados.next();
+            if (m.capturedEnd() > hasta) break;
+            leído_ = m.capturedEnd();
+            Avanza(m.captured(1).toInt());
+        }
+    }
+
+    void Avanza(int p) {
+        if (porTotal_) {
+            avanza_(p);
+            return;
+        }
+        if (actual_ < 0) return;
+        double parte;
+        if (total_ > 0) {
+            const qint64 tamaño = actual_ < tamaños_.size() ? tamaños_.at(actual_) : 0;
+            parte = (double(hecho_) + double(tamaño) * p / 100.0) / double(total_);
+        } else if (!tamaños_.isEmpty()) {
+            parte = (actual_ + p / 100.0) / tamaños_.size();
+        } else {
+            return;
+        }
+        avanza_(int(parte * 100.0));
+    }
+
+    std::function<void(int)> avanza_;
+    bool porTotal_;
+    QList<qint64> tamaños_;
+    qint64 total_ = 0;
+    qint64 hecho_ = 0;
+    int actual_ = -1;
+    QString línea_;
+    qsizetype leído_ = 0;
+    bool inicioVisto_ = false;
+};
+
+const QString kCarácteresComodín = QStringLiteral("*?");
+
+bool TieneComodines(const QString& texto) {
+    for (QChar c : kCarácteresComodín)
+        if (texto.contains(c)) return true;
+    return false;
+}
+
+}  // namespace
+
+// Una operación larga: ventanas desactivadas, cuadro de progreso y observador.
+class ArchivadorArj::Sesión {
+public:
+    explicit Sesión(ArchivadorArj& dueño) : dueño_(dueño), progreso_(dueño.muestraProgreso_) {}
+
+    void Etiqueta(const QString& texto) {
+        progreso_.Etiqueta(texto);
+        if (dueño_.observador_) dueño_.observador_(texto, 0);
+    }
+    void Avanza(int porcentaje) {
+        const int antes = progreso_.porcentaje();
+        progreso_.Avanza(porcentaje);
+        if (progreso_.porcentaje() != antes && dueño_.observador_)
+            dueño_.observador_(progreso_.etiqueta(), progreso_.porcentaje());
+    }
+    std::function<void(int)> Avance() {
+        return [this](int p) { Avanza(p); };
+    }
+
+    // Corre una orden; deja su salida en el registro y devuelve el fallo, si lo hubo.
+    bool Corre(const Petición& petición, SeguidorDeProgreso* seguidor, Fallo& fallo, QByteArray* salida = nullptr) {
+        const Ejecución e = dueño_.Ejecuta(petición, [seguidor](const QByteArray& trozo) {
+            if (seguidor) seguidor->Lee(trozo);
+        });
+        registro_ += e.salida;
+        if (salida) *salida = e.salida;
+        if (!e.arrancó) {
+            if (e.noEncontrado)
+                fallo = {QStringLiteral("No se encuentra el programa archivador ARJ (ruta ") + dueño_.programa_ +
+                             QStringLiteral(")."),
+                         53};
+            else
+                fallo = {QStringLiteral("No se puede ejecutar el programa archivador ARJ (ruta ") + dueño_.programa_ +
+                             QStringLiteral("): ") + e.error + QLatin1Char('.'),
+                         0};
+            return false;
+        }
+        if (!e.terminóNormal) {
+            fallo = {QStringLiteral("El programa archivador ARJ se ha interrumpido antes de terminar."), 0};
+            return false;
+        }
+        if (e.código != 0) {
+            fallo = {QStringLiteral("El programa archivador ARJ ha terminado con el código ") +
+                         QString::number(e.código) + QStringLiteral(" (") + SignificadoDelCódigo(e.código) +
+                         QStringLiteral(")."),
+                     0};
+            const QString texto = SalidaLegible(e.salida);
+            static const QRegularExpression sinEspacio(
+                QStringLiteral("No space left on device|[Dd]isk full|[Nn]ot enough (disk )?space"));
+            if (e.código == 5 || sinEspacio.match(texto).hasMatch()) {
+                fallo.detalle += QStringLiteral(" El disco está lleno o no se puede escribir en él.");
+                fallo.número = 61;
+            }
+            static const QRegularExpression noAbre(QStringLiteral("Can't open ([^\\n]+)"));
+            const auto m = noAbre.match(texto);
+            if (m.hasMatch())
+                fallo.detalle += QStringLiteral(" No se puede abrir ") +
+                                 QFileInfo(m.captured(1).trimmed()).fileName().toUpper() + QLatin1Char('.');
+            return false;
+        }
+        return true;
+    }
+
+    QString registro() const { return SalidaLegible(registro_); }
+
+private:
+    ArchivadorArj& dueño_;
+    VentanasDesactivadas ventanas_;   // antes que el cuadro: el cuadro no se desactiva
+    ProgresoDelArchivador progreso_;
+    QByteArray registro_;
+};
+
+namespace {
+
+// El listado de un archivo a través de una sesión ya abierta.
+struct Listado {
+    bool ok = false;
+    Fallo fallo;
+    QList<EntradaDelArchivo> entradas;
+};
+
+QStringList ArgumentosComunes() {
+    // -+ : sin ARJ_SW; -y : sí a todo.
+    return {QStringLiteral("-+"), QStringLiteral("-y")};
+}
+
+}  // namespace
+
+ArchivadorArj::ArchivadorArj(QString programa) : programa_(std::move(programa)) {
+    if (programa_.isEmpty()) programa_ = QStringLiteral("arj");
+}
+
+QString ArchivadorArj::NombreDeVolumen(const QString& primero, int número) {
+    if (número <= 0) return primero;
+    const QFileInfo info(primero);
+    const QString sufijo = info.suffix();
+    const QString letra = sufijo.isEmpty() ? QStringLiteral("A") : sufijo.left(1);
+    const QString nombre = info.completeBaseName() + QLatin1Char('.') + letra +
+                           QStringLiteral("%1").arg(número, 2, 10, QLatin1Char('0'));
+    const QString dir = info.path();
+    return (primero.contains(QLatin1Char('/')) ? dir + QLatin1Char('/') : QString()) + nombre;
+}
+
+QString ArchivadorArj::RazónDeEntradaInsegura(const QString& ruta, const QString& árbol) {
+    if (ruta.isEmpty()) return QStringLiteral("no tiene nombre");
+    if (TieneCaracteresDeControl(ruta)) return QStringLiteral("contiene caracteres de control");
+    if (ruta.startsWith(QLatin1Char('/')) || ruta.startsWith(QLatin1Char('\\')))
+        return QStringLiteral("es una ruta absoluta");
+    if (ruta.size() >= 2 && ruta.at(1) == QLatin1Char(':')) return QStringLiteral("lleva una letra de unidad");
+    static const QRegularExpression separadores(QStringLiteral("[/\\\\]"));
+    QStringList partes = ruta.split(separadores, Qt::SkipEmptyParts);
+    partes.removeAll(QStringLiteral("."));
+    for (const QString& parte : partes)
+        if (parte == QLatin1String("..")) return QStringLiteral("sube de directorio con '..'");
+    if (partes.isEmpty()) return QStringLiteral("no tiene nombre");
+    if (partes.first().compare(árbol, Qt::CaseInsensitive) != 0)
+        return QStringLiteral("queda fuera del árbol ") + árbol;
+    return {};
+}
+
+bool ArchivadorArj::InterpretaListado(const QByteArray& salida, QList<EntradaDelArchivo>& entradas) {
+    static const QRegularExpression separador(QStringLiteral("^-{12} -{10} "));
+    static const QRegularExpression entrada(QStringLiteral("^(\\d{3,})\\) (.*)$"));
+    static const QRegularExpression datos(QStringLiteral(
+        "^\\s*(\\d+)\\s+(\\S.*?)\\s+(\\d+)\\s+(\\d+)\\s+(\\d+\\.\\d+)\\s+(\\d{2,4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d)(.*)$"));
+    static const QRegularExpression fechas(QStringLiteral("^\\s+DT[AC]\\s+\\S+ \\S+\\s*$"));
+    static const QRegularExpression enlace(QStringLiteral("^\\s+\\w+ -> "));
+    static const QRegularExpression atributosUnix(QStringLiteral("^([-a-z])[-rwxsStTl]{9}$"));
+
+    entradas.clear();
+    QString texto = QString::fromLocal8Bit(salida);
+    texto.remove(QChar('\r'));
+    const QStringList líneas = texto.split(QLatin1Char('\n'));
+    bool dentro = false;
+    bool esperaDatos = false;
+    int cuerpos = 0;
+    EntradaDelArchivo actual;
+    for (const QString& línea : líneas) {
+        if (separador.match(línea).hasMatch()) {
+            if (esperaDatos) return false;
+            dentro = !dentro;
+            if (dentro) ++cuerpos;
+            continue;
+        }
+        if (!dentro) continue;
+        // Dentro del cuerpo todo ha de ser conocido: un nombre con saltos de línea u
+        // otra sorpresa no puede esconder una entrada.
+        if (const auto m = entrada.match(línea); m.hasMatch()) {
+            if (esperaDatos) return false;
+            actual = EntradaDelArchivo{};
+            actual.ruta = m.captured(2);
+            esperaDatos = true;
+            continue;
+        }
+        if (const auto m = datos.match(línea); m.hasMatch()) {
+            if (!esperaDatos) return false;
+            actual.sistema = m.captured(2).trimmed();
+            actual.tamaño = m.captured(3).toLongLong();
+            const QStringList resto = m.captured(7).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (!resto.isEmpty()) {
+                if (const auto a = atributosUnix.match(resto.first()); a.hasMatch()) {
+                    actual.atributos = resto.first();
+                    const QChar tipo = a.captured(1).at(0);
+                    actual.directorio = tipo == QLatin1Char('d');
+                    actual.especial = tipo != QLatin1Char('d') && tipo != QLatin1Char('-');
+                }
+            }
+            // Los sistemas de rutas con "\" guardan así el separador.
+            if (actual.sistema != QLatin1String("UNIX") && actual.sistema != QLatin1String("NEXT"))
+                actual.ruta.replace(QLatin1Char('\\'), QLatin1Char('/'));
+            entradas.append(actual);
+            esperaDatos = false;
+            continue;
+        }
+        if (fechas.match(línea).hasMatch() && !esperaDatos) continue;
+        // Los ficheros especiales de UNIX llevan detrás a qué apuntan.
+        if (enlace.match(línea).hasMatch() && !esperaDatos && !entradas.isEmpty()) {
+            entradas.last().especial = true;
+            continue;
+        }
+        return false;
+    }
+    return !dentro && !esperaDatos && cuerpos > 0;
+}
+
+ArchivadorArj::Ejecución ArchivadorArj::Ejecuta(const Petición& petición, const AlLeer& alLeer) {
+    return EjecutaProceso(petición, alLeer);
+}
+
+ArchivadorArj::Ejecución ArchivadorArj::EjecutaProceso(const Petición& petición, const AlLeer& alLeer,
+                                                       const std::function<bool(const QByteArray&)>& interrumpe) {
+    Ejecución e;
+    const bool conRuta = programa_.contains(QLatin1Char('/'));
+    const bool existe = conRuta ? QFileInfo(programa_).isFile()
+                                : !QStandardPaths::findExecutable(programa_).isEmpty();
+    if (!existe) {
+        e.noEncontrado = true;
+        e.error = QStringLiteral("no existe");
+        return e;
+    }
+
+    QProcess proceso;
+    proceso.setProgram(programa_);
+    proceso.setArguments(petición.argumentos);
+    proceso.setWorkingDirectory(petición.directorio);
+    proceso.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.remove(QStringLiteral("ARJ_SW"));
+    proceso.setProcessEnvironment(entorno);
+
+    QEventLoop bucle;
+    bool acabado = false;
+    bool matado = false;
+    QObject::connect(&proceso, &QProcess::readyReadStandardOutput, &bucle,
+                     Manejador("EjecutaProceso (ARCHIVADOR)", [&] {
+                         const QByteArray trozo = proceso.readAllStandardOutput();
+                         e.salida += trozo;
+                         if (alLeer) alLeer(trozo);
+                         if (!matado && interrumpe && interrumpe(trozo)) {
+                             matado = true;
+                             proceso.kill();
+                         }
+                     }));
+    QObject::connect(&proceso, &QProcess::finished, &bucle, Manejador("EjecutaProceso (ARCHIVADOR)", [&] {
+                         acabado = true;
+                         bucle.quit();
+                     }));
+    QObject::connect(&proceso, &QProcess::errorOccurred, &bucle,
+                     Manejador("EjecutaProceso (ARCHIVADOR)", [&](QProcess::ProcessError error) {
+                         if (error == QProcess::FailedToStart) {
+                             acabado = true;
+                             bucle.quit();
+                         }
+                     }));
+    proceso.start();
+    // Sin entrada: una pregunta que -y no conteste acaba en error en vez de esperar.
+    proceso.closeWriteChannel();
+    // La pantalla se sigue pintando; las teclas y el ratón esperan a que acabe.
+    if (!acabado) bucle.exec(QEventLoop::ExcludeUserInputEvents);
+
+    const QByteArray resto = proceso.readAllStandardOutput();
+    if (!resto.isEmpty()) {
+        e.salida += resto;
+        if (alLeer) alLeer(resto);
+    }
+    if (proceso.error() == QProcess::FailedToStart) {
+        e.error = proceso.errorString();
+        e.noEncontrado = conRuta ? !QFileInfo::exists(programa_) : false;
+        return e;
+    }
+    e.arrancó = true;
+    e.terminóNormal = !matado && proceso.exitStatus() == QProcess::NormalExit;
+    e.código = proceso.exitCode();
+    return e;
+}
+
+// ------------------------------------------------------------------ listar y comprobar
+
+namespace {
+
+QString Operación(const QString& verbo, const QString& nombre) {
+    return QStringLiteral("No se ha podido ") + verbo + QStringLiteral(" el fichero LUDEX ") + nombre +
+           QStringLiteral(".");
+}
+
+ResultadoDelArchivador Falla(const QString& encabezado, const Fallo& fallo, const QString& consecuencia,
+                             const QString& registro) {
+    ResultadoDelArchivador r;
+    r.ok = false;
+    r.mensaje = encabezado + QLatin1Char(' ') + fallo.detalle;
+    if (!consecuencia.isEmpty()) r.mensaje += QLatin1Char(' ') + consecuencia;
+    r.númeroError = fallo.número;
+    r.salida = registro;
+    return r;
+}
+
+// El archivo ha de existir y no estar vacío (el marcador de un fichero abierto).
+bool CompruebaArchivo(const QString& archivo, Fallo& fallo) {
+    struct stat datos {};
+    if (::stat(Codifica(archivo).constData(), &datos) != 0) {
+        fallo = errno == ENOENT ? Fallo{QStringLiteral("El fichero ") + NombreDelFichero(archivo) +
+                                            QStringLiteral(" no existe."),
+                                        53}
+                                : FalloDeErrno(QStringLiteral("No se puede leer ") + NombreDelFichero(archivo), errno);
+        return false;
+    }
+    if (!S_ISREG(datos.st_mode)) {
+        fallo = {NombreDelFichero(archivo) + QStringLiteral(" no es un fichero."), 0};
+        return false;
+    }
+    if (datos.st_size == 0) {
+        fallo = {QStringLiteral("El fichero está vacío: es el de un fichero LUDEX abierto, no un archivo."), 0};
+        return false;
+    }
+    if (TieneComodines(archivo)) {
+        fallo = {QStringLiteral("La ruta del fichero tiene caracteres '*' o '?', que el archivador no admite."), 52};
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+ResultadoDelArchivador ArchivadorArj::Lista(const QString& archivoDado, bool enVolúmenes) {
+    const QString archivo = Absoluta(archivoDado);
+    const QString encabezado = Operación(QStringLiteral("leer"), NombreDelFichero(archivo));
+    Fallo fallo;
+    if (!CompruebaArchivo(archivo, fallo)) return Falla(encabezado, fallo, {}, {});
+    Sesión sesión(*this);
+    sesión.Etiqueta(QStringLiteral("Leyendo el fichero LUDEX ") + NombreDelFichero(archivo) + QStringLiteral(" ..."));
+    QStringList argumentos{QStringLiteral("v")};
+    argumentos += ArgumentosComunes();
+    if (enVolúmenes) argumentos << QStringLiteral("-v");
+    argumentos << archivo;
+    QByteArray salida;
+    if (!sesión.Corre({Orden::Listar, argumentos, QFileInfo(archivo).path(), archivo}, nullptr, fallo, &salida))
+        return Falla(encabezado, fallo, {}, sesión.registro());
+    ResultadoDelArchivador r;
+    if (!InterpretaListado(salida, r.entradas))
+        return Falla(encabezado, {QStringLiteral("No se entiende el listado del archivo que da el programa archivador ARJ."), 0},
+                     {}, sesión.registro());
+    sesión.Avanza(100);
+    r.ok = true;
+    r.salida = sesión.registro();
+    return r;
+}
+
+ResultadoDelArchivador ArchivadorArj::Prueba(const QString& archivoDado, bool enVolúmenes) {
+    const QString archivo = Absoluta(archivoDado);
+    const QString nombre = NombreDelFichero(archivo);
+    const QString encabezado = Operación(QStringLiteral("comprobar"), nombre);
+    ResultadoDelArchivador listado = Lista(archivo, enVolúmenes);
+    if (!listado) {
+        listado.mensaje.replace(Operación(QStringLiteral("leer"), nombre), encabezado);
+        return listado;
+    }
+    Sesión sesión(*this);
+    sesión.Etiqueta(QStringLiteral("Comprobando el fichero LUDEX ") + nombre + QStringLiteral(" ..."));
+    QList<qint64> tamaños;
+    for (const auto& e : listado.entradas) tamaños.append(e.tamaño);
+    SeguidorDeProgreso seguidor(sesión.Avance(), false, tamaños);
+    QStringList argumentos{QStringLiteral("t")};
+    argumentos += ArgumentosComunes();
+    if (enVolúmenes) argumentos << QStringLiteral("-v");
+    argumentos << archivo;
+    Fallo fallo;
+    if (!sesión.Corre({Orden::Probar, argumentos, QFileInfo(archivo).path(), archivo}, &seguidor, fallo)) {
+        fallo.detalle = QStringLiteral("El archivo está dañado o incompleto. ") + fallo.detalle;
+        return Falla(encabezado, fallo, {}, listado.salida + sesión.registro());
+    }
+    sesión.Avanza(100);
+    listado.salida += sesión.registro();
+    return listado;
+}
+
+// ------------------------------------------------------------------ empaquetar
+
+ResultadoDelArchivador ArchivadorArj::Empaqueta(const QString& archivo, const QString& directorioBase,
+                                                const QString& árbol) {
+    return EmpaquetaEn(archivo, directorioBase, árbol, 0);
+}
+
+ResultadoDelArchivador ArchivadorArj::EmpaquetaEnVolúmenes(const QString& archivoPrimero,
+                                                           const QString& directorioBase, const QString& árbol,
+                                                           int tamañoVolumenKB) {
+    return EmpaquetaEn(archivoPrimero, directorioBase, árbol, tamañoVolumenKB <= 0 ? 1440 : tamañoVolumenKB);
+}
+
+ResultadoDelArchivador ArchivadorArj::EmpaquetaEn(const QString& archivoDado, const QString& baseDada,
+                                                  const QString& árbol, int tamañoVolumenKB) {
+    const bool enVolúmenes = tamañoVolumenKB > 0;
+    const QString archivo = Absoluta(archivoDado);
+    const QString base = Absoluta(baseDada);
+    const QString nombre = NombreDelFichero(archivo);
+    const QString encabezado =
+        Operación(enVolúmenes ? QStringLiteral("guardar en volúmenes") : QStringLiteral("empaquetar"), nombre);
+    const QString consecuencia = enVolúmenes ? QStringLiteral("El directorio de trabajo sigue como estaba.")
+                                             : QStringLiteral("El fichero LUDEX y el directorio de trabajo siguen como estaban.");
+    auto falla = [&](const Fallo& f, const QString& registro = {}) {
+        return Falla(encabezado, f, consecuencia, registro);
+    };
+
+    // El árbol es un solo nombre, que el programa no confunda con una opción.
+    if (árbol.isEmpty() || árbol.contains(QLatin1Char('/')) || árbol.contains(QLatin1Char('\\')) ||
+        árbol == QLatin1String(".") || árbol == QLatin1String("..") || árbol.startsWith(QLatin1Char('-')) ||
+        TieneComodines(árbol) || TieneCaracteresDeControl(árbol))
+        return falla({QStringLiteral("El nombre del directorio a empaquetar ('") + árbol +
+                          QStringLiteral("') no es válido."),
+                      52});
+    const QFileInfo infoArchivo(archivo);
+    if (infoArchivo.suffix().isEmpty())
+        return falla({QStringLiteral("El nombre del fichero no tiene extensión."), 52});
+    if (TieneComodines(archivo))
+        return falla({QStringLiteral("La ruta del fichero tiene caracteres '*' o '?', que el archivador no admite."), 52});
+    const QString raíz = base + QLatin1Char('/') + árbol;
+    if (!EsDirectorioReal(raíz))
+        return falla({QStringLiteral("No existe el directorio de trabajo ") + raíz + QLatin1Char('.'), 76});
+    if (!EsDirectorioReal(infoArchivo.path()))
+        return falla({QStringLiteral("No existe el directorio ") + infoArchivo.path() + QLatin1Char('.'), 76});
+
+    // Lo que ha de quedar guardado: todo fichero y directorio del árbol. Un enlace
+    // o un fichero especial no se puede guardar sin salir del árbol: se rechaza.
+    QSet<QString> esperadas;
+    qint64 bytes = 0;
+    Fallo problema;
+    ErrorDeRecorrido error;
+    const bool recorrido = Recorre(
+        raíz, árbol,
+        [&](const QString&, const QString& relativa, const struct stat& datos) {
+            if (TieneCaracteresDeControl(relativa)) {
+                problema = {QStringLiteral("El nombre de '") + relativa +
+                                QStringLiteral("' tiene caracteres de control y no se puede guardar."),
+                            52};
+                return false;
+            }
+            if (!S_ISDIR(datos.st_mode) && !S_ISREG(datos.st_mode)) {
+                problema = {QStringLiteral("El directorio de trabajo contiene '") + relativa +
+                                QStringLiteral("', que es un enlace o un fichero especial y no se puede guardar."),
+                            0};
+                return false;
+            }
+            if (S_ISREG(datos.st_mode)) bytes += datos.st_size;
+            esperadas.insert(relativa);
+            return true;
+        },
+        error);
+    if (!problema.detalle.isEmpty()) return falla(problema);
+    if (!recorrido) return falla(FalloDeErrno(QStringLiteral("No se puede leer ") + error.ruta, error.errnoValor));
+    if (esperadas.isEmpty())
+        return falla({QStringLiteral("El directorio de trabajo ") + raíz + QStringLiteral(" está vacío."), 0});
+
+    // El provisional va junto al destino (mismo disco, así el cambio final es de una vez)
+    // y en un directorio oculto: no sale en la lista de ficheros LUDEX.
+    QTemporaryDir provisional(infoArchivo.path() + QStringLiteral("/.ludex-empaquetando-XXXXXX"));
+    if (!provisional.isValid())
+        return falla({QStringLiteral("No se puede crear un directorio provisional junto a ") + nombre +
+                          QStringLiteral(": ") + provisional.errorString() + QLatin1Char('.'),
+                      NúmeroDeErrorDeErrno(errno)});
+    const QString primero = provisional.path() + QLatin1Char('/') + infoArchivo.fileName();
+
+    Sesión sesión(*this);
+    sesión.Etiqueta(QStringLiteral("Empaquetando el fichero LUDEX ") + nombre + QStringLiteral(" ..."));
+    SeguidorDeProgreso seguidor(sesión.Avance(), true);
+    QStringList argumentos{QStringLiteral("a")};
+    argumentos += ArgumentosComunes();
+    // -r subdirectorios, -a1 también directorios (los vacíos), -2h los enlaces duros como
+    // ficheros, -i3 porcentaje del total.
+    argumentos << QStringLiteral("-r") << QStringLiteral("-a1") << QStringLiteral("-2h") << QStringLiteral("-i3");
+    if (enVolúmenes)
+        argumentos << (tamañoVolumenKB == 1440 ? QStringLiteral("-v1440")
+                                               : QStringLiteral("-v") + QString::number(qint64(tamañoVolumenKB) * 1024));
+    else
+        argumentos << QStringLiteral("-m0");
+    argumentos << primero << árbol;
+    Fallo fallo;
+    if (!sesión.Corre({Orden::Añadir, argumentos, base, primero}, &seguidor, fallo))
+        return falla(fallo, sesión.registro());
+    sesión.Avanza(100);
+
+    // Los volúmenes que ha hecho, en orden; nada más ha de haber en el provisional.
+    QStringList volúmenes;
+    for (int k = 0; Existe(NombreDeVolumen(primero, k)); ++k) volúmenes.append(NombreDeVolumen(primero, k));
+    const QStringList todo = QDir(provisional.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                                QDir::NoDotAndDotDot);
+    if (volúmenes.isEmpty() || (!enVolúmenes && volúmenes.size() != 1) || todo.size() != volúmenes.size())
+        return falla({QStringLiteral("El programa archivador ARJ no ha dejado los ficheros esperados."), 0},
+                     sesión.registro());
+
+    // Comprobación: el listado ha de tener exactamente el árbol y el archivo ha de pasar
+    // la prueba de integridad del propio programa.
+    sesión.Etiqueta(QStringLiteral("Comprobando el fichero LUDEX ") + nombre + QStringLiteral(" ..."));
+    QStringList argumentosLista{QStringLiteral("v")};
+    argumentosLista += ArgumentosComunes();
+    if (enVolúmenes) argumentosLista << QStringLiteral("-v");
+    argumentosLista << primero;
+    QByteArray salidaLista;
+    if (!sesión.Corre({Orden::Listar, argumentosLista, provisional.path(), primero}, nullptr, fallo, &salidaLista))
+        return falla(fallo, sesión.registro());
+    QList<EntradaDelArchivo> entradas;
+    if (!InterpretaListado(salidaLista, entradas))
+        return falla({QStringLiteral("No se entiende el listado del archivo que da el programa archivador ARJ."), 0},
+                     sesión.registro());
+    QSet<QString> guardadas;
+    QList<qint64> tamaños;
+    for (const auto& e : entradas) {
+        guardadas.insert(e.ruta);
+        tamaños.append(e.tamaño);
+    }
+    if (guardadas != esperadas) {
+        QStringList faltan = (esperadas - guardadas).values();
+        faltan.sort();
+        const QString cuál = faltan.isEmpty() ? QStringLiteral("lo que hay en el directorio de trabajo") : faltan.first();
+        return falla({QStringLiteral("El archivo creado no coincide con el directorio de trabajo ('") + cuál +
+                          QStringLiteral("')."),
+                      0},
+                     sesión.registro());
+    }
+    SeguidorDeProgreso seguidorPrueba(sesión.Avance(), false, tamaños);
+    QStringList argumentosPrueba{QStringLiteral("t")};
+    argumentosPrueba += ArgumentosComunes();
+    if (enVolúmenes) argumentosPrueba << QStringLiteral("-v");
+    argumentosPrueba << primero;
+    if (!sesión.Corre({Orden::Probar, argumentosPrueba, provisional.path(), primero}, &seguidorPrueba, fallo)) {
+        fallo.detalle = QStringLiteral("El archivo creado no pasa la comprobación. ") + fallo.detalle;
+        return falla(fallo, sesión.registro());
+    }
+    sesión.Avanza(100);
+
+    // Ahora sí, a su sitio. rename sustituye de una vez al que hubiera.
+    QStringList destinos;
+    for (int k = 0; k < volúmenes.size(); ++k) {
+        if (!Sincroniza(volúmenes.at(k)))
+            return falla(FalloDeErrno(QStringLiteral("No se puede escribir el archivo"), errno), sesión.registro());
+        destinos.append(NombreDeVolumen(archivo, k));
+    }
+    for (int k = 0; k < volúmenes.size(); ++k) {
+        if (!Renombra(volúmenes.at(k), destinos.at(k))) {
+            const int e = errno;
+            if (k == 0)
+                return falla(FalloDeErrno(QStringLiteral("No se puede poner en su sitio ") + nombre, e), sesión.registro());
+            // Parte del juego ya está en su sitio: el árbol sigue intacto, pero el juego no vale.
+            return Falla(encabezado,
+                         FalloDeErrno(QStringLiteral("No se puede poner en su sitio ") +
+                                          QFileInfo(destinos.at(k)).fileName().toUpper(),
+                                      e),
+                         QStringLiteral("El directorio de trabajo sigue como estaba, pero los volúmenes no están completos."),
+                         sesión.registro());
+        }
+    }
+    // Los volúmenes que sobran de un juego anterior del mismo nombre ya no valen.
+    if (enVolúmenes)
+        for (int k = volúmenes.size(); k < 100; ++k)
+            if (Existe(NombreDeVolumen(archivo, k))) QFile::remove(NombreDeVolumen(archivo, k));
+
+    ResultadoDelArchivador r;
+    r.ok = true;
+    r.entradas = entradas;
+    r.volúmenes = destinos;
+    r.salida = sesión.registro();
+    return r;
+}
+
+// ------------------------------------------------------------------ desempaquetar
+
+ResultadoDelArchivador ArchivadorArj::Desempaqueta(const QString& archivo, const QString& destino) {
+    return DesempaquetaDe(archivo, destino, false);
+}
+
+ResultadoDelArchivador ArchivadorArj::DesempaquetaVolúmenes(const QString& archivoPrimero, const QString& destino) {
+    return DesempaquetaDe(archivoPrimero, destino, true);
+}
+
+ResultadoDelArchivador ArchivadorArj::DesempaquetaDe(const QString& archivoDado, const QString& destinoDado,
+                                                     bool enVolúmenes) {
+    const QString archivo = Absoluta(archivoDado);
+    const QString destino = Absoluta(destinoDado);
+    const QString nombre = NombreDelFichero(archivo);
+    const QString encabezado = Operación(QStringLiteral("desempaquetar"), nombre);
+    const QString consecuencia = QStringLiteral("El directorio de trabajo sigue como estaba.");
+    auto falla = [&](const Fallo& f, const QString& registro = {}) {
+        return Falla(encabezado, f, consecuencia, registro);
+    };
+
+    Fallo fallo;
+    if (!CompruebaArchivo(archivo, fallo)) return falla(fallo);
+    const QFileInfo infoDestino(destino);
+    const QString árbol = infoDestino.fileName();
+    const QString padre = infoDestino.path();
+    if (árbol.isEmpty() || !EsDirectorioReal(padre))
+        return falla({QStringLiteral("No existe el directorio ") + padre + QLatin1Char('.'), 76});
+
+    // El destino puede tener directorios, pero ningún fichero: nada se sobrescribe.
+    QStringList esqueleto;
+    const bool destinoExiste = Existe(destino);
+    auto compruebaDestino = [&]() -> bool {
+        esqueleto.clear();
+        if (!destinoExiste) return true;
+        if (!EsDirectorioReal(destino)) {
+            fallo = {destino + QStringLiteral(" no es un directorio."), 75};
+            return false;
+        }
+        QString fichero;
+        ErrorDeRecorrido error;
+        const bool bien = Recorre(
+            destino, QString(),
+            [&](const QString&, const QString& relativa, const struct stat& datos) {
+                if (!S_ISDIR(datos.st_mode)) {
+                    fichero = relativa;
+                    return false;
+                }
+                esqueleto.append(relativa);
+                return true;
+            },
+            error);
+        if (!fichero.isEmpty()) {
+            fallo = {QStringLiteral("El directorio de trabajo ") + destino + QStringLiteral(" contiene ficheros ('") +
+                         fichero + QStringLiteral("'), que no se sobrescriben."),
+                     58};
+            return false;
+        }
+        if (!bien) {
+            fallo = FalloDeErrno(QStringLiteral("No se puede leer ") + error.ruta, error.errnoValor);
+            return false;
+        }
+        return true;
+    };
+    if (!compruebaDestino()) return falla(fallo);
+
+    Sesión sesión(*this);
+    sesión.Etiqueta(QStringLiteral("Desempaquetando el fichero LUDEX ") + nombre + QStringLiteral(" ..."));
+
+    // Antes de extraer nada: cada entrada ha de quedar dentro del árbol y ser un fichero
+    // o un directorio.
+    QStringList argumentosLista{QStringLiteral("v")};
+    argumentosLista += ArgumentosComunes();
+    if (enVolúmenes) argumentosLista << QStringLiteral("-v");
+    argumentosLista << archivo;
+    QByteArray salidaLista;
+    if (!sesión.Corre({Orden::Listar, argumentosLista, padre, archivo}, nullptr, fallo, &salidaLista))
+        return falla(fallo, sesión.registro());
+    QList<EntradaDelArchivo> entradas;
+    if (!InterpretaListado(salidaLista, entradas))
+        return falla({QStringLiteral("No se entiende el listado del archivo que da el programa archivador ARJ."), 0},
+                     sesión.registro());
+    if (entradas.isEmpty()) return falla({QStringLiteral("El archivo no contiene nada."), 0}, sesión.registro());
+    QList<qint64> tamaños;
+    for (const auto& e : entradas) {
+        QString razón = RazónDeEntradaInsegura(e.ruta, árbol);
+        if (razón.isEmpty() && e.especial) razón = QStringLiteral("es un enlace o un fichero especial");
+        if (!razón.isEmpty())
+            return falla({QStringLiteral("El archivo contiene la entrada '") + e.ruta + QStringLiteral("', que ") +
+                              razón + QStringLiteral("; no se extrae nada."),
+                          0},
+                         sesión.registro());
+        tamaños.append(e.tamaño);
+    }
+
+    QTemporaryDir provisional(padre + QStringLiteral("/.ludex-desempaquetando-XXXXXX"));
+    if (!provisional.isValid())
+        return falla({QStringLiteral("No se puede crear un directorio provisional en ") + padre + QStringLiteral(": ") +
+                          provisional.errorString() + QLatin1Char('.'),
+                      NúmeroDeErrorDeErrno(errno)},
+                     sesión.registro());
+    const QString extraído = provisional.path() + QStringLiteral("/extraído");
+    if (!QDir().mkdir(extraído))
+        return falla(FalloDeErrno(QStringLiteral("No se puede crear ") + extraído, errno), sesión.registro());
+
+    SeguidorDeProgreso seguidor(sesión.Avance(), false, tamaños);
+    QStringList argumentos{QStringLiteral("x")};
+    argumentos += ArgumentosComunes();
+    if (enVolúmenes) argumentos << QStringLiteral("-v");
+    argumentos << archivo;
+    if (!sesión.Corre({Orden::Extraer, argumentos, extraído, archivo}, &seguidor, fallo))
+        return falla(fallo, sesión.registro());
+    sesión.Avanza(100);
+
+    // Lo extraído ha de ser justo lo listado: ficheros normales de su tamaño y
+    // directorios, sin enlaces, dentro del árbol.
+    QHash<QString, qint64> ficheros;   // ruta -> suma de sus partes
+    QSet<QString> directorios;
+    QSet<QString> dudosos;             // sin atributos: fichero vacío o directorio
+    QSet<QString> permitidas;
+    for (const auto& e : entradas) {
+        QString ruta = QDir::cleanPath(e.ruta);
+        if (e.directorio)
+            directorios.insert(ruta);
+        else {
+            ficheros[ruta] += e.tamaño;
+            if (e.atributos.isEmpty()) dudosos.insert(ruta);
+        }
+        for (;;) {
+            permitidas.insert(ruta);
+            const qsizetype barra = ruta.lastIndexOf(QLatin1Char('/'));
+            if (barra < 0) break;
+            ruta.truncate(barra);
+        }
+    }
+    QString extraña;
+    QHash<QString, qint64> hallados;
+    QSet<QString> directoriosHallados;
+    QString primerNivel;
+    ErrorDeRecorrido error;
+    const bool recorrido = Recorre(
+        extraído, QString(),
+        [&](const QString& absoluta, const QString& relativa, const struct stat& datos) {
+            const bool esDirectorio = S_ISDIR(datos.st_mode);
+            const bool esFichero = S_ISREG(datos.st_mode) && datos.st_nlink == 1;
+            const bool primerNivelNuevo = !relativa.contains(QLatin1Char('/'));
+            // Arriba sólo puede haber un directorio: el árbol (dos que se diferencien
+            // en mayúsculas no caben en uno solo).
+            if (!permitidas.contains(relativa) || (!esDirectorio && !esFichero) ||
+                (primerNivelNuevo && (!esDirectorio || !primerNivel.isEmpty()))) {
+                extraña = relativa;
+                return false;
+            }
+            if (esDirectorio) {
+                // Lo restaurado ha de poderse recorrer y vaciar luego.
+                if ((datos.st_mode & S_IRWXU) != S_IRWXU) ::chmod(Codifica(absoluta).constData(), datos.st_mode | S_IRWXU);
+                directoriosHallados.insert(relativa);
+                if (primerNivelNuevo) primerNivel = relativa;
+            } else {
+                hallados.insert(relativa, datos.st_size);
+            }
+            return true;
+        },
+        error);
+    if (!extraña.isEmpty())
+        return falla({QStringLiteral("Lo extraído no coincide con el listado del archivo ('") + extraña +
+                          QStringLiteral("')."),
+                      0},
+                     sesión.registro());
+    if (!recorrido)
+        return falla(FalloDeErrno(QStringLiteral("No se puede leer ") + error.ruta, error.errnoValor), sesión.registro());
+    for (auto it = ficheros.cbegin(); it != ficheros.cend(); ++it) {
+        const bool bien = (hallados.contains(it.key()) && hallados.value(it.key()) == it.value()) ||
+                          (dudosos.contains(it.key()) && it.value() == 0 && directoriosHallados.contains(it.key()));
+        if (!bien)
+            return falla({QStringLiteral("Lo extraído no coincide con el listado del archivo ('") + it.key() +
+                              QStringLiteral("')."),
+                          0},
+                         sesión.registro());
+    }
+    for (const QString& d : directorios)
+        if (!directoriosHallados.contains(d))
+            return falla({QStringLiteral("Lo extraído no coincide con el listado del archivo ('") + d +
+                              QStringLiteral("')."),
+                          0},
+                         sesión.registro());
+
+    // El árbol extraído (con el nombre que traiga el archivo) recibe los directorios
+    // que ya tenía el destino, que han de seguir existiendo.
+    QString nuevo = extraído + QLatin1Char('/') + (primerNivel.isEmpty() ? árbol : primerNivel);
+    if (primerNivel.isEmpty() && !QDir().mkdir(nuevo))
+        return falla(FalloDeErrno(QStringLiteral("No se puede crear ") + nuevo, errno), sesión.registro());
+    for (const QString& relativa : esqueleto) {
+        QString actual = nuevo;
+        for (const QString& parte : relativa.split(QLatin1Char('/'))) {
+            const QStringList hay = QDir(actual).entryList({parte}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+            QString elegido = parte;
+            for (const QString& h : hay)
+                if (h.compare(parte, Qt::CaseInsensitive) == 0) elegido = h;
+            actual += QLatin1Char('/') + elegido;
+            if (!EsDirectorioReal(actual) && !QDir().mkdir(actual))
+                return falla(FalloDeErrno(QStringLiteral("No se puede crear ") + actual, errno), sesión.registro());
+        }
+    }
+
+    // El cambio: el destino anterior (sólo directorios) se aparta dentro del provisional,
+    // el nuevo ocupa su sitio, y si algo falla se deshace.
+    if (!compruebaDestino()) return falla(fallo, sesión.registro());
+    const QString apartado = provisional.path() + QStringLiteral("/anterior");
+    if (destinoExiste && !Renombra(destino, apartado))
+        return falla(FalloDeErrno(QStringLiteral("No se puede apartar ") + destino, errno), sesión.registro());
+    if (!Renombra(nuevo, destino)) {
+        const int e = errno;
+        if (destinoExiste) Renombra(apartado, destino);
+        return falla(FalloDeErrno(QStringLiteral("No se puede poner en su sitio ") + destino, e), sesión.registro());
+    }
+
+    ResultadoDelArchivador r;
+    r.ok = true;
+    r.entradas = entradas;
+    r.salida = sesión.registro();
+    return r;
+}
+
+// ------------------------------------------------------------------ utilidades
+
+ResultadoDelArchivador VacíaÁrbolConservandoDirectorios(const QString& rutaDada) {
+    const QString ruta = Absoluta(rutaDada);
+    const QString encabezado = QStringLiteral("No se ha podido vaciar el directorio de trabajo ") + ruta + QLatin1Char('.');
+    if (!EsDirectorioReal(ruta))
+        return Falla(encabezado, {QStringLiteral("No es un directorio."), 76}, {}, {});
+    Fallo primero;
+    ErrorDeRecorrido error;
+    const bool recorrido = Recorre(
+        ruta, QString(),
+        [&](const QString& absoluta, const QString& relativa, const struct stat& datos) {
+            if (!S_ISDIR(datos.st_mode) && ::unlink(Codifica(absoluta).constData()) != 0 && primero.detalle.isEmpty())
+                primero = FalloDeErrno(QStringLiteral("No se puede eliminar '") + relativa + QLatin1Char('\''), errno);
+            return true;
+        },
+        error);
+    if (!primero.detalle.isEmpty()) return Falla(encabezado, primero, {}, {});
+    if (!recorrido)
+        return Falla(encabezado, FalloDeErrno(QStringLiteral("No se puede leer ") + error.ruta, error.errnoValor), {}, {});
+    ResultadoDelArchivador r;
+    r.ok = true;
+    return r;
+}
+
+void AvisaFalloDelArchivador(const ResultadoDelArchivador& resultado) {
+    if (resultado.ok) return;
+    Pitido();
+    Mensaje(resultado.mensaje, vbExclamation);
+}
+
+namespace {
+Archivador* archivadorInstalado = nullptr;
+}
+
+Archivador& archivador() {
+    static ArchivadorArj porDefecto;
+    return archivadorInstalado ? *archivadorInstalado : porDefecto;
+}
+
+void InstalaArchivador(Archivador* a) { archivadorInstalado = a; }
