@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QListWidget>
+#include <QSignalBlocker>
 #include <QString>
 #include <QVariant>
 
@@ -57,8 +58,11 @@ public:
         if (combo_) {
             // Insertar en un combo editable no debe cambiar lo que el usuario escribió.
             const QString escrito = combo_->isEditable() ? combo_->currentText() : QString();
+            const bool sinSelección = combo_->currentIndex() < 0;
             const QSignalBlocker bloqueo(combo_);
             combo_->insertItem(pos, t);
+            // Un combo sin elegido sigue sin elegido, como los de siempre.
+            if (sinSelección) combo_->setCurrentIndex(-1);
             if (combo_->isEditable()) combo_->setEditText(escrito);
         } else {
             lista_->insertItem(pos, t);
