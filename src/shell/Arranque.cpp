@@ -1,0 +1,155 @@
+#include "shell/Arranque.h"
+
+#include "common/General.h"
+#include "common/Servicios.h"
+#include "datafile/FicheroINI.h"
+#include "datafile/Globales.h"
+#include "datafile/RutasDeTrabajo.h"
+#include "shell/VisorDeAyuda.h"
+#include "ui/NivelesDeAcceso.h"
+#include "ui/Principal.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+QString& pedido() {
+    static QString ruta;
+    return ruta;
+}
+
+QString Absoluta(const QString& ruta) { return QDir::cleanPath(QDir(ruta).absolutePath()); }
+
+// Los avisos del arranque se ven con el puntero normal; después vuelve el reloj de arena.
+void AvisoConPunteroNormal(const QString& texto, int estilo, bool pitido) {
+    EstableceCursorDelRatón(PunteroPorDefecto);
+    if (pitido) Pitido();
+    Mensaje(texto, estilo);
+    EstableceCursorDelRatón(PunteroDeEspera);
+}
+
+void SinFicheroUtilizable(const QString& texto) {
+    // Sin base de datos no hay fichero abierto: que nadie crea que lo hay.
+    BaseDeDatosActual.clear();
+    AvisoConPunteroNormal(texto, vbExclamation, true);
+    EstablecerNuevoNivelDeAcceso(NivelSinFicheroAbierto);
+}
+
+} // namespace
+
+QString DirectorioDeAplicaciónPorDefecto(const QString& directorioDelEjecutable) {
+    const QFileInfo desdeVB(QDir(directorioDelEjecutable).filePath(FicheroDesdeVB));
+    if (!directorioDelEjecutable.isEmpty() && desdeVB.isFile() && desdeVB.size() == 0)
+        return Absoluta(QDir::home().filePath(QStringLiteral("LUDEX")));
+    return Absoluta(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+}
+
+QString EligeDirectorioDeAplicación(const QString& opción, const QString& variableDeEntorno,
+                                    const QString& directorioDelEjecutable) {
+    if (!opción.trimmed().isEmpty()) return Absoluta(opción.trimmed());
+    if (!variableDeEntorno.trimmed().isEmpty()) return Absoluta(variableDeEntorno.trimmed());
+    return DirectorioDeAplicaciónPorDefecto(directorioDelEjecutable);
+}
+
+void EstableceDirectorioDeAplicaciónPedido(const QString& ruta) { pedido() = ruta; }
+QString DirectorioDeAplicaciónPedido() { return pedido(); }
+
+void PonNivelDeArranque() { EstablecerNuevoNivelDeAcceso(NivelSinPermiso); }
+
+void DeterminaRutaAplicación() {
+    QString ruta = pedido();
+    if (ruta.isEmpty())
+        ruta = EligeDirectorioDeAplicación(QString(), qEnvironmentVariable(VariableDeEntornoDelDirectorio.toLocal8Bit().constData()),
+                                           QCoreApplication::applicationDirPath());
+    RutaAplicación = Absoluta(ruta);
+    // El primer arranque crea el directorio, para que el fichero de opciones tenga
+    // dónde escribirse; si no se puede, lo dirán los avisos de las rutas de trabajo.
+    QDir().mkpath(RutaAplicación);
+}
+
+void CambiaAlDirectorioDeAplicación() {
+    // El archivador trabaja con rutas relativas a él. Si el directorio no existe, los
+    // avisos de las rutas de trabajo ya lo dicen: el arranque sigue.
+    QDir::setCurrent(RutaAplicación);
+}
+
+void CreaFicheroINISiFalta() {
+    if (ExisteFicheroINI()) return;
+    AvisoConPunteroNormal(
+        QStringLiteral("No se ha encontrado el fichero '") + QStringLiteral("LUDEX.INI") +
+            QStringLiteral("'. Se  procederá a crear uno con las opciones por defecto. Si la aplicación no "
+                           "funciona correctamente deberá modificar una o varias de las opciones disponibles "
+                           "en el menú 'OPCIONES'."),
+        vbInformation, false);
+    CreaFicheroINIPorDefecto();
+}
+
+void CargaYVerificaOpciones() {
+    CargaFicheroINI();
+    VerificaFicheroINI();
+}
+
+void CompruebaRutasDeTrabajo() {
+    EstableceRutasDeTrabajo();
+    // TEMP también: sin él no se guarda en diskettes ni se unen fragmentos de sonido.
+    QStringList rutas = RutasDeTrabajoEnOrden();
+    rutas.append(RutaTemporal);
+    for (const QString& ruta : rutas) {
+        if (QFileInfo(ruta).isDir() || CreaRuta(ruta)) continue;
+        Pitido();
+        Mensaje(QStringLiteral("La ruta ") + ruta +
+                    QStringLiteral(" ni se ha encontrado ni ha podido crearse, por lo que el funcionamiento de la "
+                                   "aplicación puede que no sea correcto."),
+                vbExclamation);
+    }
+    CambiaAlDirectorioDeAplicación();
+    // CreaRuta deja el puntero normal; el arranque sigue trabajando.
+    EstableceCursorDelRatón(PunteroDeEspera);
+}
+
+void PreparaAyuda() { InstalaVisorDeAyudaDeLUDEX(RutaAplicación); }
+
+bool ReabreFicheroLUDEXAnterior() {
+    QString fichero = DevuelveFicheroLUDEXActual();
+    // Una marca vacía en F_LUDEX sin base de datos en BD es un fichero abierto que ha
+    // perdido su base de datos: está corrupto, no ausente.
+    if (fichero.isEmpty()) fichero = DevuelveMarcaDeFicheroAbierto();
+    if (fichero.isEmpty()) {
+        SinFicheroUtilizable(QStringLiteral(
+            "No hay ningún fichero LUDEX abierto. Deberá crear un nuevo fichero LUDEX o abrir uno existente para "
+            "poder trabajar con la aplicación."));
+        return false;
+    }
+
+    const QString nombre = QFileInfo(fichero).fileName();
+    const QString base = nombre.left(nombre.size() - 4) + QStringLiteral(".MDB");
+    // La base de datos pudo llegar con otras mayúsculas; la ruta guardada es la real.
+    QString real = QFileInfo(RutaBD).isDir() ? BuscaFicheroSinMayúsculas(RutaBD, base) : QString();
+    BaseDeDatosActual = real.isEmpty() ? ConstruyeRuta(RutaBD, base) : real;
+    if (real.isEmpty() || !QFileInfo(real).isFile()) {
+        SinFicheroUtilizable(QStringLiteral(
+            "El fichero LUDEX abierto está corrupto. Deberá crear un nuevo fichero LUDEX o abrir uno existente "
+            "para poder trabajar con la aplicación."));
+        return false;
+    }
+
+    // Aquí siguen, con el fichero ya abierto, la comprobación de sus ficheros de
+    // imagen, sonido, voz y vídeo (11.3), la voz inicial de LUDEX.INI (11.4) y la
+    // entrada del educador (11.5). Hasta que el educador entre, el nivel sigue en -1.
+    return true;
+}
+
+void EjecutaSecuenciaDeArranque() {
+    PonNivelDeArranque();
+    DeterminaRutaAplicación();
+    CambiaAlDirectorioDeAplicación();
+    CreaFicheroINISiFalta();
+    CargaYVerificaOpciones();
+    CompruebaRutasDeTrabajo();
+    PreparaAyuda();
+    ActualizaCabecera();
+    ReabreFicheroLUDEXAnterior();
+}

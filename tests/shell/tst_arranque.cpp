@@ -1,0 +1,365 @@
+// La secuencia de arranque y la portada, sobre directorios de aplicación reales en
+// un directorio temporal y con la ventana principal de verdad.
+#include "Dobles.h"
+#include "common/General.h"
+#include "datafile/FicheroINI.h"
+#include "datafile/Globales.h"
+#include "datafile/RutasDeTrabajo.h"
+#include "shell/Arranque.h"
+#include "shell/frmPortada.h"
+#include "shell/frmPrincipal.h"
+#include "ui/NivelesDeAcceso.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+const QString TextoSinINI = QStringLiteral(
+    "No se ha encontrado el fichero 'LUDEX.INI'. Se  procederá a crear uno con las opciones por defecto. Si la "
+    "aplicación no funciona correctamente deberá modificar una o varias de las opciones disponibles en el menú "
+    "'OPCIONES'.");
+const QString TextoSinFichero = QStringLiteral(
+    "No hay ningún fichero LUDEX abierto. Deberá crear un nuevo fichero LUDEX o abrir uno existente para poder "
+    "trabajar con la aplicación.");
+const QString TextoCorrupto = QStringLiteral(
+    "El fichero LUDEX abierto está corrupto. Deberá crear un nuevo fichero LUDEX o abrir uno existente para poder "
+    "trabajar con la aplicación.");
+
+QString TextoDeRuta(const QString& ruta) {
+    return QStringLiteral("La ruta ") + ruta +
+           QStringLiteral(" ni se ha encontrado ni ha podido crearse, por lo que el funcionamiento de la aplicación "
+                          "puede que no sea correcto.");
+}
+
+void CreaFichero(const QString& ruta, const QByteArray& contenido = {}) {
+    QVERIFY(QDir().mkpath(QFileInfo(ruta).path()));
+    QFile f(ruta);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(contenido);
+}
+
+QStringList LíneasDe(const QString& ruta) {
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QString texto = QString::fromUtf8(f.readAll());
+    if (texto.endsWith(QLatin1Char('\n'))) texto.chop(1);
+    return texto.split(QLatin1Char('\n'));
+}
+
+// Las entradas del menú activas (sin separadores), por su nombre de control.
+QSet<QString> EntradasActivas(const frmPrincipal& principal) {
+    QSet<QString> activas;
+    for (QAction* a : principal.findChildren<QAction*>()) {
+        if (a->isSeparator() || !a->objectName().startsWith(QStringLiteral("mnu"))) continue;
+        if (a->isEnabled()) activas.insert(a->objectName());
+    }
+    for (QMenu* m : principal.findChildren<QMenu*>())
+        if (m->objectName().startsWith(QStringLiteral("mnu")) && m->menuAction()->isEnabled())
+            activas.insert(m->objectName());
+    return activas;
+}
+
+} // namespace
+
+class PruebaArranque : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<QTemporaryDir> dir;
+    QString directorioDeTrabajo;
+    QString app;  // el directorio de aplicación de cada prueba
+
+    QString EnApp(const QString& relativa) const { return app + QLatin1Char('/') + relativa; }
+
+private slots:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        directorioDeTrabajo = QDir::currentPath();
+    }
+    void init() {
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir->isValid());
+        app = dir->path() + QStringLiteral("/LUDEX");
+        EstableceDirectorioDeAplicaciónPedido(app);
+        VacíaFicheroINIEnMemoria();
+        BaseDeDatosActual.clear();
+        NivelDeAccesoActivo = 0;
+        EstableceCursorDelRatón(PunteroPorDefecto);
+    }
+    void cleanup() {
+        // El arranque cambia el directorio actual: se devuelve antes de borrar el temporal.
+        QDir::setCurrent(directorioDeTrabajo);
+        EstableceDirectorioDeAplicaciónPedido(QString());
+        EstableceCursorDelRatón(PunteroPorDefecto);
+        dir.reset();
+    }
+
+    void firstStartOnEmptyDirectory() {
+        ServiciosDePrueba s;
+        frmPrincipal principal;
+        EjecutaSecuenciaDeArranque();
+
+        QCOMPARE(RutaAplicación, app);
+        QCOMPARE(QDir::currentPath(), app);
+        QCOMPARE(s.avisos.textos(), (QStringList{TextoSinINI, TextoSinFichero}));
+        QCOMPARE(s.avisos.mensajes[0].estilo, int(vbInformation));
+        QCOMPARE(s.avisos.mensajes[1].estilo, int(vbExclamation));
+        QCOMPARE(s.avisos.mensajes[0].título, QStringLiteral("LUDEX"));
+        QCOMPARE(s.avisos.mensajes[1].título, QStringLiteral("LUDEX"));
+        QCOMPARE(s.avisos.pitidos, 1);  // sólo el aviso de que no hay fichero
+
+        const QStringList porDefecto{
+            "[INICIAL]", "VozInicial=", "", "[PERSONALIZAR_EVENTOS]", "ÉxitosDelEventoVariosÉxitos=3",
+            "ÉxitosDelEventoMuchosÉxitos=10", "UsarTiempoEnEventoFracaso=SI", "TiempoEventoFracaso=30",
+            "UsarSecuenciasAVI=SI", "FrecuenciaDeUsoDeSecuenciasAVI=5", "", "[MISCELÁNEA]", "EscucharSonidos=SI",
+            "GuardarDatosEstadísticos=SI"};
+        QCOMPARE(LíneasDe(EnApp("LUDEX.INI")), porDefecto);
+        QCOMPARE(LíneasDelFicheroINI(), porDefecto);
+
+        for (const char* d : {"F_LUDEX", "BD_ACT", "BD_ACT/BD", "BD_ACT/DIBUJOS", "BD_ACT/SONIDOS",
+                              "BD_ACT/VOCES", "BD_ACT/AVI", "TEMP"})
+            QVERIFY2(QFileInfo(EnApp(QString::fromUtf8(d))).isDir(), d);
+        QCOMPARE(RutaBD, EnApp("BD_ACT/BD"));
+
+        QCOMPARE(NivelDeAccesoActivo, qint16(-2));
+        QCOMPARE(BaseDeDatosActual, QString());
+        QCOMPARE(principal.windowTitle(), QStringLiteral("LUDEX"));
+        const QSet<QString> esperadas{"mnuFichero", "mnuCrearNuevoFicheroLUDEX", "mnuAbrirBaseDeDatos", "mnuSalir",
+                                      "mnuAyuda", "mnuContenido", "mnuBuscarAyudaSobre", "mnuAcercaDe"};
+        QCOMPARE(EntradasActivas(principal), esperadas);
+        for (int i = 0; i < NúmeroDeIconosDeLaBarra; ++i)
+            QCOMPARE(principal.EstadoDelIcono(i), (i == 0 || i == 2 || i == 5) ? 2 : 0);
+        // La portada es la que deja el puntero normal al terminar.
+        QCOMPARE(CursorDelRatónActual(), int(PunteroDeEspera));
+    }
+
+    // Un fichero abierto en la ejecución anterior se encuentra otra vez, sin avisos.
+    void previousDataFileIsFoundAgain_data() {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("marca");
+        QTest::addColumn<QString>("título");
+        QTest::newRow("mayúsculas") << "ESCUELA.MDB" << "ESCUELA.LDX" << "LUDEX (escuela.ldx)";
+        QTest::newRow("minúsculas") << "escuela.mdb" << "" << "LUDEX (escuela.ldx)";
+    }
+    void previousDataFileIsFoundAgain() {
+        QFETCH(QString, base);
+        QFETCH(QString, marca);
+        QFETCH(QString, título);
+        ServiciosDePrueba s;
+        QVERIFY(QDir().mkpath(app));
+        RutaAplicación = app;
+        QVERIFY(CreaFicheroINIPorDefecto());
+        CreaFichero(EnApp("BD_ACT/BD/") + base, "SQLite format 3");
+        if (!marca.isEmpty()) CreaFichero(EnApp("F_LUDEX/") + marca);
+        frmPrincipal principal;
+        EjecutaSecuenciaDeArranque();
+
+        QCOMPARE(s.avisos.textos(), QStringList{});
+        QCOMPARE(s.avisos.pitidos, 0);
+        QCOMPARE(BaseDeDatosActual, EnApp("BD_ACT/BD/") + base);
+        QCOMPARE(NivelDeAccesoActivo, qint16(-1));
+        QCOMPARE(principal.windowTitle(), título);
+        QVERIFY(EntradasActivas(principal).contains(QStringLiteral("mnuCambiarEducadorActivo")));
+        QVERIFY(!EntradasActivas(principal).contains(QStringLiteral("mnuDibujo")));
+    }
+
+    // La marca vacía de un fichero abierto sin su base de datos: el fichero está corrupto.
+    void placeholderWithoutDatabaseIsCorrupt() {
+        ServiciosDePrueba s;
+        QVERIFY(QDir().mkpath(app));
+        RutaAplicación = app;
+        QVERIFY(CreaFicheroINIPorDefecto());
+        CreaFichero(EnApp("F_LUDEX/ESCUELA.LDX"));
+        CreaFichero(EnApp("F_LUDEX/OTRO.LDX"), "un archivo ARJ cerrado");
+        frmPrincipal principal;
+        EjecutaSecuenciaDeArranque();
+
+        QCOMPARE(s.avisos.textos(), QStringList{TextoCorrupto});
+        QCOMPARE(s.avisos.mensajes[0].estilo, int(vbExclamation));
+        QCOMPARE(s.avisos.pitidos, 1);
+        QCOMPARE(NivelDeAccesoActivo, qint16(-2));
+        QCOMPARE(BaseDeDatosActual, QString());
+        QVERIFY(!EntradasActivas(principal).contains(QStringLiteral("mnuCambiarEducadorActivo")));
+        // La marca no se toca: el educador decide qué hacer con ella.
+        QVERIFY(QFileInfo::exists(EnApp("F_LUDEX/ESCUELA.LDX")));
+    }
+
+    // Las opciones se cargan y se reparan en el arranque.
+    void damagedOptionsAreRepaired() {
+        ServiciosDePrueba s;
+        CreaFichero(EnApp("LUDEX.INI"), "[PERSONALIZAR_EVENTOS]\nTiempoEventoFracaso=0\nTiempoEventoFracaso=45\n");
+        EjecutaSecuenciaDeArranque();
+        const QStringList textos = s.avisos.textos();
+        QVERIFY(!textos.contains(TextoSinINI));
+        QVERIFY(textos.contains(QStringLiteral("El valor de la variable del fichero INI TiempoEventoFracaso no es correcto.")));
+        QCOMPARE(LeeVariableINI(QStringLiteral("TiempoEventoFracaso")), QStringLiteral("45"));
+        QCOMPARE(textos.last(), TextoSinFichero);
+    }
+
+    // Un directorio que no se puede crear: su aviso, y el arranque sigue.
+    void unmakeableDirectories_data() {
+        QTest::addColumn<QString>("estorbo");       // fichero puesto donde iría un directorio
+        QTest::addColumn<QStringList>("fallan");    // rutas avisadas, en orden
+        QTest::newRow("F_LUDEX") << "F_LUDEX" << QStringList{"F_LUDEX"};
+        QTest::newRow("BD_ACT") << "BD_ACT"
+                                << QStringList{"BD_ACT", "BD_ACT/DIBUJOS", "BD_ACT/SONIDOS", "BD_ACT/VOCES",
+                                               "BD_ACT/BD", "BD_ACT/AVI"};
+        QTest::newRow("VOCES") << "BD_ACT/VOCES" << QStringList{"BD_ACT/VOCES"};
+        QTest::newRow("TEMP") << "TEMP" << QStringList{"TEMP"};
+    }
+    void unmakeableDirectories() {
+        QFETCH(QString, estorbo);
+        QFETCH(QStringList, fallan);
+        ServiciosDePrueba s;
+        CreaFichero(EnApp(estorbo), "estorbo");
+        EjecutaSecuenciaDeArranque();
+
+        QStringList esperados{TextoSinINI};
+        for (const QString& f : fallan) esperados.append(TextoDeRuta(EnApp(f)));
+        esperados.append(TextoSinFichero);
+        QCOMPARE(s.avisos.textos(), esperados);
+        for (int i = 1; i <= fallan.size(); ++i) QCOMPARE(s.avisos.mensajes[i].estilo, int(vbExclamation));
+        QCOMPARE(s.avisos.pitidos, fallan.size() + 1);
+        QCOMPARE(NivelDeAccesoActivo, qint16(-2));
+        QVERIFY(QFileInfo(EnApp("BD_ACT/AVI")).isDir() != fallan.contains(QStringLiteral("BD_ACT/AVI")));
+    }
+
+    // El propio directorio de aplicación no se puede crear: un fichero en su camino.
+    void applicationDirectoryCannotBeCreated() {
+        ServiciosDePrueba s;
+        CreaFichero(dir->path() + QStringLiteral("/ESTORBO"), "x");
+        app = dir->path() + QStringLiteral("/ESTORBO/LUDEX");
+        EstableceDirectorioDeAplicaciónPedido(app);
+        frmPrincipal principal;
+        EjecutaSecuenciaDeArranque();
+
+        const QStringList textos = s.avisos.textos();
+        QStringList rutas;
+        for (const QString& t : textos)
+            if (t.startsWith(QStringLiteral("La ruta "))) rutas.append(t);
+        QStringList esperadas;
+        for (const char* d : {"F_LUDEX", "BD_ACT", "BD_ACT/DIBUJOS", "BD_ACT/SONIDOS", "BD_ACT/VOCES",
+                              "BD_ACT/BD", "BD_ACT/AVI", "TEMP"})
+            esperadas.append(TextoDeRuta(EnApp(QString::fromUtf8(d))));
+        QCOMPARE(rutas, esperadas);
+        QCOMPARE(textos.first(), TextoSinINI);
+        QCOMPARE(textos.last(), TextoSinFichero);
+        QCOMPARE(NivelDeAccesoActivo, qint16(-2));
+        QCOMPARE(principal.windowTitle(), QStringLiteral("LUDEX"));
+    }
+
+    void applicationDirectoryChoice_data() {
+        QTest::addColumn<QString>("opción");
+        QTest::addColumn<QString>("entorno");
+        QTest::addColumn<QByteArray>("desdeVB");   // contenido; "-" sin fichero
+        QTest::addColumn<QString>("esperado");     // "@datos" = AppDataLocation, "@casa" = ~/LUDEX
+        QTest::newRow("nada") << "" << "" << QByteArray("-") << "@datos";
+        QTest::newRow("opción") << "/srv/ludex" << "" << QByteArray("-") << "/srv/ludex";
+        QTest::newRow("la opción manda") << "/srv/ludex" << "/otro" << QByteArray("-") << "/srv/ludex";
+        QTest::newRow("entorno") << "" << "/otro/" << QByteArray("-") << "/otro";
+        QTest::newRow("desde.vb vacío") << "" << "" << QByteArray("") << "@casa";
+        QTest::newRow("desde.vb con algo") << "" << "" << QByteArray("x") << "@datos";
+        QTest::newRow("el entorno manda sobre desde.vb") << "" << "/otro" << QByteArray("") << "/otro";
+    }
+    void applicationDirectoryChoice() {
+        QFETCH(QString, opción);
+        QFETCH(QString, entorno);
+        QFETCH(QByteArray, desdeVB);
+        QFETCH(QString, esperado);
+        const QString ejecutable = dir->path() + QStringLiteral("/bin");
+        QVERIFY(QDir().mkpath(ejecutable));
+        if (desdeVB != "-") CreaFichero(ejecutable + QStringLiteral("/desde.vb"), desdeVB);
+        if (esperado == QStringLiteral("@datos"))
+            esperado = QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+        else if (esperado == QStringLiteral("@casa"))
+            esperado = QDir::cleanPath(QDir::homePath() + QStringLiteral("/LUDEX"));
+        QCOMPARE(EligeDirectorioDeAplicación(opción, entorno, ejecutable), esperado);
+    }
+
+    // La portada corre la secuencia, esconde el aviso de espera y arma su temporizador.
+    void splashRunsTheSequenceAndArmsTheTimer() {
+        ServiciosDePrueba s;
+        frmPortada portada;
+        auto* Timer1 = portada.findChild<QTimer*>(QStringLiteral("Timer1"));
+        auto* labEsperar = portada.findChild<QLabel*>(QStringLiteral("labEsperar"));
+        QVERIFY(Timer1 && labEsperar);
+        QCOMPARE(portada.windowTitle(), QString());
+        QCOMPARE(labEsperar->text(), QStringLiteral("Por favor, espere mientras se carga LUDEX ..."));
+        QVERIFY(!labEsperar->isHidden());
+        QVERIFY(!Timer1->isActive());
+        QVERIFY(portada.findChild<QLabel*>(QStringLiteral("Image1"))->pixmap().width() > 0);
+        QVERIFY(portada.findChild<QLabel*>(QStringLiteral("Image2"))->pixmap().width() > 0);
+
+        portada.Form_Activate();
+        QVERIFY(portada.ArranqueTerminado());
+        QVERIFY(QFileInfo::exists(EnApp("LUDEX.INI")));
+        QVERIFY(labEsperar->isHidden());
+        QVERIFY(Timer1->isActive());
+        QCOMPARE(Timer1->interval(), 5000);
+        QCOMPARE(CursorDelRatónActual(), int(PunteroPorDefecto));
+
+        // Una segunda activación no vuelve a arrancar.
+        s.avisos.limpia();
+        portada.Form_Activate();
+        QVERIFY(s.avisos.mensajes.isEmpty());
+    }
+
+    void splashCloses_data() {
+        QTest::addColumn<QString>("cómo");
+        QTest::newRow("Escape") << "Escape";
+        QTest::newRow("pulsación") << "ratón";
+        QTest::newRow("pulsación en el dibujo") << "dibujo";
+    }
+    void splashCloses() {
+        QFETCH(QString, cómo);
+        ServiciosDePrueba s;
+        frmPortada portada;
+        portada.show();
+        auto actúa = [&] {
+            if (cómo == QStringLiteral("Escape")) QTest::keyClick(&portada, Qt::Key_Escape);
+            else if (cómo == QStringLiteral("ratón")) QTest::mouseClick(&portada, Qt::LeftButton, {}, QPoint(5, 5));
+            else QTest::mouseClick(portada.findChild<QLabel*>(QStringLiteral("Image1")), Qt::LeftButton);
+        };
+        // A medio arrancar no se cierra.
+        actúa();
+        QVERIFY(portada.isVisible());
+        portada.Form_Activate();
+        actúa();
+        QVERIFY(!portada.isVisible());
+        QCOMPARE(portada.result(), int(QDialog::Accepted));
+        QVERIFY(!portada.findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+    }
+
+    // Lo que hace la ventana principal en su primera activación.
+    void mainWindowShowsTheSplashModally() {
+        ServiciosDePrueba s;
+        frmPrincipal principal;
+        int punteroDurante = -1;
+        bool estabaTerminada = false;
+        s.presentador.manejador = [&](QDialog* d) {
+            punteroDurante = CursorDelRatónActual();
+            auto* portada = qobject_cast<frmPortada*>(d);
+            if (!portada) return 0;
+            portada->Form_Activate();
+            estabaTerminada = portada->ArranqueTerminado();
+            QTest::keyClick(portada, Qt::Key_Escape);
+            return portada->result();
+        };
+        MuestraPortadaDeArranque(&principal);
+        QCOMPARE(s.presentador.ventanas, QStringList{QStringLiteral("frmPortada")});
+        QCOMPARE(punteroDurante, int(PunteroDeEspera));
+        QVERIFY(estabaTerminada);
+        QCOMPARE(CursorDelRatónActual(), int(PunteroPorDefecto));
+        QCOMPARE(NivelDeAccesoActivo, qint16(-2));
+    }
+};
+
+QTEST_MAIN(PruebaArranque)
+#include "tst_arranque.moc"
