@@ -984,7 +984,7 @@ ResultadoDelArchivador ArchivadorArj::DesempaquetaDe(const QString& archivoDado,
     for (const QString& relativa : esqueleto) {
         QString actual = nuevo;
         for (const QString& parte : relativa.split(QLatin1Char('/'))) {
-            const QStringList hay = QDir(actual).entryList({parte}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+            const QStringList hay = QDir(actual).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
             QString elegido = parte;
             for (const QString& h : hay)
                 if (h.compare(parte, Qt::CaseInsensitive) == 0) elegido = h;
@@ -1036,6 +1036,21 @@ ResultadoDelArchivador VacíaÁrbolConservandoDirectorios(const QString& rutaDad
     ResultadoDelArchivador r;
     r.ok = true;
     return r;
+}
+
+void EliminaProvisionalesDelArchivador(const QString& directorio) {
+    const QDir dir(directorio);
+    const QStringList nombres =
+        dir.entryList({QStringLiteral(".ludex-empaquetando-*"), QStringLiteral(".ludex-desempaquetando-*")},
+                      QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::CaseSensitive);
+    for (const QString& nombre : nombres) {
+        const QString ruta = dir.filePath(nombre);
+        // Un enlace con ese nombre no se sigue: sólo se quita el enlace.
+        if (EsDirectorioReal(ruta))
+            QDir(ruta).removeRecursively();
+        else
+            QFile::remove(ruta);
+    }
 }
 
 void AvisaFalloDelArchivador(const ResultadoDelArchivador& resultado) {

@@ -150,6 +150,12 @@ private:
 // y deja todos sus directorios. Lo usa quien cierra un fichero LUDEX tras empaquetarlo.
 ResultadoDelArchivador VacíaÁrbolConservandoDirectorios(const QString& ruta);
 
+// Quita los directorios provisionales que dejó un programa cortado a medias (un apagón
+// durante un empaquetado): ".ludex-empaquetando-*" y ".ludex-desempaquetando-*". Se
+// llama al arrancar sobre F_LUDEX, la aplicación y TEMP; lo que tienen no vale ya nada
+// (el archivo de antes sigue siendo el bueno).
+void EliminaProvisionalesDelArchivador(const QString& directorio);
+
 // Pitido y el mensaje del fallo, con el icono de exclamación.
 void AvisaFalloDelArchivador(const ResultadoDelArchivador& resultado);
 

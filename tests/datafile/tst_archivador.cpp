@@ -121,6 +121,8 @@ private slots:
     void initTestCase();
     void roundTrip();
     void packReplacesPlaceholder();
+    void archiveMadeOnDos();
+    void leftoversRemoved();
     void emptyTreeKeepsDirectories();
     void unsafeEntryNames_data();
     void unsafeEntryNames();
@@ -208,6 +210,40 @@ void PruebaArchivador::packReplacesPlaceholder() {
     QVERIFY2(r.ok, qPrintable(r.mensaje));
     QVERIFY(QFileInfo(app.ldx()).size() > 3 * 1024 * 1024);
     QVERIFY(Sobras(app.ficheros()).isEmpty());
+}
+
+void PruebaArchivador::archiveMadeOnDos() {
+    // Los archivos hechos en MS-DOS no dan atributos: un directorio vacío sólo se
+    // distingue por tamaño cero y se acepta como tal.
+    QTemporaryDir tmp;
+    Aplicación origen(tmp.filePath("origen"));
+    Escribe(origen.árbol() + "/BD/ESCUELA.MDB", Aleatorio(4000, 7));
+    Escribe(origen.árbol() + "/DIBUJOS/PERRO.BMP", Aleatorio(900, 8));
+    const auto antes = Instantánea(origen.árbol());
+    QCOMPARE(CorreArj({"a", "-+", "-y", "-2d", "-r", "-a1", origen.ldx(), "BD_ACT"}, origen.raíz), 0);
+    ArchivadorArj arj;
+    arj.MuestraProgreso(false);
+    const auto lista = arj.Lista(origen.ldx());
+    QVERIFY(lista.ok);
+    QVERIFY(!lista.entradas.isEmpty());
+    QCOMPARE(lista.entradas.first().sistema, QString("MS-DOS"));
+    QVERIFY(lista.entradas.first().atributos.isEmpty());
+
+    Aplicación destino(tmp.filePath("destino"));
+    const auto d = arj.Desempaqueta(origen.ldx(), destino.árbol());
+    QVERIFY2(d.ok, qPrintable(d.mensaje));
+    QCOMPARE(Instantánea(destino.árbol()), antes);
+}
+
+void PruebaArchivador::leftoversRemoved() {
+    QTemporaryDir tmp;
+    Escribe(tmp.filePath(".ludex-empaquetando-abc123/ESCUELA.LDX"), "a medias");
+    Escribe(tmp.filePath(".ludex-desempaquetando-xyz/extraído/BD_ACT/BD/X.MDB"), "a medias");
+    Escribe(tmp.filePath("ESCUELA.LDX"), "el bueno");
+    Escribe(tmp.filePath(".ludex-otra-cosa"), "no es nuestro");
+    EliminaProvisionalesDelArchivador(tmp.path());
+    QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+             (QStringList{".ludex-otra-cosa", "ESCUELA.LDX"}));
 }
 
 void PruebaArchivador::emptyTreeKeepsDirectories() {
