@@ -7,10 +7,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <sndfile.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -145,12 +146,12 @@ QByteArray CabeceraWAV(const SF_INFO& info, quint32 bytesDeDatos, bool relleno) 
     return c;
 }
 
-void Escribe(QSaveFile& salida, const char* datos, qint64 bytes) {
+void Escribe(QFile& salida, const char* datos, qint64 bytes) {
     if (salida.write(datos, bytes) != bytes) LanzaErrorDeFichero(salida);
 }
 
 // Copia las muestras de un PCM entero tal como están, por bloques; devuelve los bytes.
-qint64 CopiaMuestras(LectorWAV& lector, QSaveFile& salida) {
+qint64 CopiaMuestras(LectorWAV& lector, QFile& salida) {
     const int alineación = qMax(1, lector.info().channels * BytesPorMuestraPCM(lector.info().format));
     const sf_count_t bloque = qMax<sf_count_t>(alineación, (tamañoDeBloque / alineación) * alineación);
     QByteArray memoria(bloque, Qt::Uninitialized);
@@ -166,7 +167,7 @@ qint64 CopiaMuestras(LectorWAV& lector, QSaveFile& salida) {
     return total;
 }
 
-bool UnePCM(LectorWAV& primero, LectorWAV& segundo, QSaveFile& salida) {
+bool UnePCM(LectorWAV& primero, LectorWAV& segundo, QFile& salida) {
     // Primero un hueco para la cabecera; sus tamaños se escriben al final.
     Escribe(salida, CabeceraWAV(primero.info(), 0, false).constData(), tamañoDeCabecera);
     qint64 datos = 0;
@@ -191,7 +192,7 @@ bool UnePCM(LectorWAV& primero, LectorWAV& segundo, QSaveFile& salida) {
 
 // Otros formatos (coma flotante, ADPCM...): libsndfile descodifica y vuelve a codificar
 // en el formato del primero.
-bool UneConLibsndfile(LectorWAV& primero, LectorWAV& segundo, QSaveFile& salida) {
+bool UneConLibsndfile(LectorWAV& primero, LectorWAV& segundo, QFile& salida) {
     for (LectorWAV* lector : {&primero, &segundo}) {
         if (lector->DatosDeclarados() > lector->fichero().size())
             return Rechaza(QStringLiteral("El fichero de sonido ") + NombreEnMensaje(lector->ruta()) +
@@ -343,16 +344,21 @@ bool ConcatenaFicherosWAV(const QString& origen1, const QString& origen2, const 
                        NombreEnMensaje(origen2) +
                        QStringLiteral(" no tienen el mismo formato de grabación y no se pueden unir."));
 
-    // El destino sólo aparece entero: si algo falla, queda como estaba.
-    QSaveFile salida(destino);
-    if (!salida.open(QIODevice::WriteOnly)) LanzaErrorDeFichero(salida);
+    // El destino sólo aparece entero: se escribe aparte en su directorio y se renombra.
+    // Sin sincronizar con el disco: son sonidos de paso y eso es lo que más tardaría.
+    QTemporaryFile salida(QFileInfo(destino).absoluteDir().filePath(QStringLiteral("unionXXXXXX.tmp")));
+    if (!salida.open()) LanzaErrorDeFichero(salida);
     const bool unido = BytesPorMuestraPCM(a.format) > 0 ? UnePCM(primero, segundo, salida)
                                                         : UneConLibsndfile(primero, segundo, salida);
-    if (!unido) {
-        salida.cancelWriting();
-        return false;
+    if (!unido) return false;
+    if (!salida.flush()) LanzaErrorDeFichero(salida);
+    salida.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                          QFileDevice::ReadOther);
+    if (std::rename(QFile::encodeName(salida.fileName()).constData(), QFile::encodeName(destino).constData()) != 0) {
+        const int e = errno;
+        throw ErrorLudex(NúmeroDeErrorDeErrno(e), destino + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(e)));
     }
-    if (!salida.commit()) LanzaErrorDeFichero(salida);
+    salida.setAutoRemove(false);
     return true;
 }
 
