@@ -1,6 +1,106 @@
+// LUDEX: el programa. Aquí sólo se decide el directorio de aplicación, se impide
+// que dos LUDEX trabajen sobre el mismo y se abre la ventana principal; el resto del
+// arranque lo hace la portada en la primera activación de ésta.
+#include "common/Servicios.h"
+#include "shell/Arranque.h"
+#include "shell/frmPortada.h"
+#include "shell/frmPrincipal.h"
+
 #include <QApplication>
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QLockFile>
+#include <QTranslator>
+
+#include <cstdio>
+
+namespace {
+
+void PonNombres() {
+    QCoreApplication::setOrganizationName(QStringLiteral("LUDEX"));
+    QCoreApplication::setApplicationName(QStringLiteral("ludex"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(LUDEX_VERSION));
+}
+
+// Los textos de Qt en castellano: "Sí", "No", "Aceptar", "Cancelar", "Uso:"...
+void InstalaTraducción(QTranslator& traducción) {
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+    if (traducción.load(QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&traducción);
+}
+
+struct LíneaDeÓrdenes {
+    bool seguir = true;
+    int resultado = 0;
+    QString directorio;
+};
+
+// Se lee antes de abrir las ventanas: --help y --version no necesitan pantalla.
+LíneaDeÓrdenes LeeLíneaDeÓrdenes(int& argc, char** argv) {
+    QCoreApplication núcleo(argc, argv);
+    PonNombres();
+    QTranslator traducción;
+    InstalaTraducción(traducción);
+
+    QCommandLineParser órdenes;
+    órdenes.setApplicationDescription(QStringLiteral("LUDEX: enseñanza de la lectura y la escritura."));
+    const QCommandLineOption ayuda({QStringLiteral("h"), QStringLiteral("help")},
+                                   QStringLiteral("Muestra esta ayuda y termina."));
+    const QCommandLineOption versión({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Muestra la versión de LUDEX y termina."));
+    const QCommandLineOption directorio(
+        QStringLiteral("directorio"),
+        QStringLiteral("Directorio de aplicación (LUDEX.INI, ficheros LUDEX y directorios de trabajo). "
+                       "Manda sobre la variable de entorno LUDEX_DIRECTORIO; sin ninguno de los dos se usa "
+                       "el directorio de datos del usuario."),
+        QStringLiteral("DIR"));
+    órdenes.addOption(ayuda);
+    órdenes.addOption(versión);
+    órdenes.addOption(directorio);
+
+    LíneaDeÓrdenes leída;
+    if (!órdenes.parse(QCoreApplication::arguments())) {
+        std::fprintf(stderr, "%s\n\n%s", qPrintable(órdenes.errorText()), qPrintable(órdenes.helpText()));
+        leída.seguir = false;
+        leída.resultado = 2;
+    } else if (órdenes.isSet(ayuda)) {
+        std::fputs(qPrintable(órdenes.helpText()), stdout);
+        leída.seguir = false;
+    } else if (órdenes.isSet(versión)) {
+        std::printf("LUDEX %s\n", LUDEX_VERSION);
+        leída.seguir = false;
+    } else {
+        leída.directorio = EligeDirectorioDeAplicación(órdenes.value(directorio),
+                                                       qEnvironmentVariable(VariableDeEntornoDelDirectorio.toLocal8Bit().constData()),
+                                                       QCoreApplication::applicationDirPath());
+    }
+    return leída;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
+    const LíneaDeÓrdenes órdenes = LeeLíneaDeÓrdenes(argc, argv);
+    if (!órdenes.seguir) return órdenes.resultado;
+
     QApplication app(argc, argv);
-    return 0;
+    PonNombres();
+    QTranslator traducción;
+    InstalaTraducción(traducción);
+
+    InstalaServiciosReales();
+
+    const QString rutaAplicación = órdenes.directorio;
+    EstableceDirectorioDeAplicaciónPedido(rutaAplicación);
+
+    std::unique_ptr<QLockFile> candado;
+    if (!ReservaDirectorioDeAplicación(rutaAplicación, candado)) return 1;
+
+    frmPrincipal principal;
+    principal.EstableceAcciónDePrimeraActivación([&principal] { MuestraPortadaDeArranque(&principal); });
+    principal.show();
+    return app.exec();
 }

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QStandardPaths>
 
 namespace {
@@ -56,6 +57,25 @@ QString EligeDirectorioDeAplicación(const QString& opción, const QString& vari
 
 void EstableceDirectorioDeAplicaciónPedido(const QString& ruta) { pedido() = ruta; }
 QString DirectorioDeAplicaciónPedido() { return pedido(); }
+
+bool ReservaDirectorioDeAplicación(const QString& ruta, std::unique_ptr<QLockFile>& candado) {
+    candado.reset();
+    QDir().mkpath(ruta);
+    auto nuevo = std::make_unique<QLockFile>(QDir(ruta).filePath(NombreDelCandado));
+    // Un candado vivo no caduca por viejo; el de un LUDEX que acabó mal (su proceso ya
+    // no existe) sí se quita solo.
+    nuevo->setStaleLockTime(0);
+    if (nuevo->tryLock(0)) {
+        candado = std::move(nuevo);
+        return true;
+    }
+    if (nuevo->error() != QLockFile::LockFailedError) return true;
+    Pitido();
+    Mensaje(QStringLiteral("LUDEX ya se está ejecutando con el directorio de aplicación ") + ruta +
+                QStringLiteral(". Sólo puede haber un LUDEX abierto sobre cada directorio."),
+            vbExclamation);
+    return false;
+}
 
 void PonNivelDeArranque() { EstablecerNuevoNivelDeAcceso(NivelSinPermiso); }
 

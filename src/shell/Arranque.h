@@ -15,6 +15,10 @@
 // 11  se reabre el fichero LUDEX que dejó abierto la ejecución anterior
 #include <QString>
 
+#include <memory>
+
+class QLockFile;
+
 // ---------------------------------------------------------------- Directorio de aplicación
 // Nombre del fichero vacío que, junto al ejecutable, hace que el directorio de
 // aplicación sea la carpeta "LUDEX" de la casa del usuario (el de desarrollo de siempre).
@@ -32,6 +36,13 @@ QString EligeDirectorioDeAplicación(const QString& opción, const QString& vari
 // puesto, el paso 3 lo elige él con la variable de entorno y el ejecutable actual.
 void EstableceDirectorioDeAplicaciónPedido(const QString& ruta);
 QString DirectorioDeAplicaciónPedido();
+
+// Un solo LUDEX por directorio de aplicación: un candado "LUDEX.LCK" en él, que dura
+// mientras viva el objeto devuelto en `candado`. Falso, tras avisar, si otro LUDEX
+// lo tiene. Si el directorio no se puede crear no hay candado que poner y el
+// resultado es cierto: el arranque avisará de cada ruta y seguirá.
+inline const QString NombreDelCandado = QStringLiteral("LUDEX.LCK");
+bool ReservaDirectorioDeAplicación(const QString& ruta, std::unique_ptr<QLockFile>& candado);
 
 // ---------------------------------------------------------------- Pasos
 void PonNivelDeArranque();                 // 2

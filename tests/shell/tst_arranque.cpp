@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLockFile>
 #include <QMenu>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -281,6 +282,67 @@ private slots:
         else if (esperado == QStringLiteral("@casa"))
             esperado = QDir::cleanPath(QDir::homePath() + QStringLiteral("/LUDEX"));
         QCOMPARE(EligeDirectorioDeAplicación(opción, entorno, ejecutable), esperado);
+    }
+
+    // Un segundo LUDEX sobre el mismo directorio lo dice y no sigue; en otro directorio, sí.
+    void oneLudexPerApplicationDirectory() {
+        ServiciosDePrueba s;
+        std::unique_ptr<QLockFile> primero, segundo, otro;
+        QVERIFY(ReservaDirectorioDeAplicación(app, primero));
+        QVERIFY(primero);
+        QVERIFY(QFileInfo::exists(EnApp("LUDEX.LCK")));
+        QVERIFY(s.avisos.mensajes.isEmpty());
+
+        // Aunque el candado sea viejo, su dueño sigue vivo.
+        QFile viejo(EnApp("LUDEX.LCK"));
+        QVERIFY(viejo.open(QIODevice::ReadWrite));
+        QVERIFY(viejo.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+        viejo.close();
+
+        QVERIFY(!ReservaDirectorioDeAplicación(app, segundo));
+        QVERIFY(!segundo);
+        QCOMPARE(s.avisos.textos(),
+                 QStringList{QStringLiteral("LUDEX ya se está ejecutando con el directorio de aplicación ") + app +
+                             QStringLiteral(". Sólo puede haber un LUDEX abierto sobre cada directorio.")});
+        QCOMPARE(s.avisos.mensajes[0].estilo, int(vbExclamation));
+        QCOMPARE(s.avisos.pitidos, 1);
+
+        QVERIFY(ReservaDirectorioDeAplicación(dir->path() + QStringLiteral("/OTRO"), otro));
+        primero.reset();
+        QVERIFY(!QFileInfo::exists(EnApp("LUDEX.LCK")));
+        QVERIFY(ReservaDirectorioDeAplicación(app, segundo));
+    }
+
+    // El candado de un LUDEX que acabó mal (su proceso ya no existe) no estorba.
+    void staleLockOfADeadProcessIsTaken() {
+        ServiciosDePrueba s;
+        QVERIFY(QDir().mkpath(app));
+        {
+            // Un proceso hijo que ya terminó deja un número de proceso que no existe.
+            QLockFile candado(EnApp("LUDEX.LCK"));
+            QVERIFY(candado.tryLock(0));
+            qint64 pid = 0;
+            QString host, nombre;
+            QVERIFY(candado.getLockInfo(&pid, &host, &nombre));
+            candado.unlock();
+            QFile f(EnApp("LUDEX.LCK"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray::number(0x3FFFFFFF) + '\n' + nombre.toUtf8() + '\n' + host.toUtf8() + '\n');
+        }
+        std::unique_ptr<QLockFile> candado;
+        QVERIFY(ReservaDirectorioDeAplicación(app, candado));
+        QVERIFY(candado);
+        QVERIFY(s.avisos.mensajes.isEmpty());
+    }
+
+    // Sin poder crear el directorio no hay candado, pero el programa sigue.
+    void noLockWhenTheDirectoryCannotBeMade() {
+        ServiciosDePrueba s;
+        CreaFichero(dir->path() + QStringLiteral("/ESTORBO"), "x");
+        std::unique_ptr<QLockFile> candado;
+        QVERIFY(ReservaDirectorioDeAplicación(dir->path() + QStringLiteral("/ESTORBO/LUDEX"), candado));
+        QVERIFY(!candado);
+        QVERIFY(s.avisos.mensajes.isEmpty());
     }
 
     // La portada corre la secuencia, esconde el aviso de espera y arma su temporizador.
