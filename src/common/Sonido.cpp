@@ -1,6 +1,7 @@
 #include "common/Sonido.h"
 
 #include "common/Errores.h"
+#include "common/General.h"
 #include "common/Multimedia.h"
 #include "common/Servicios.h"
 
@@ -238,13 +239,8 @@ bool UneConLibsndfile(LectorWAV& primero, LectorWAV& segundo, QFile& salida) {
 QString RutaSinMayúsculas(const QString& ruta) {
     if (ruta.isEmpty() || QFileInfo::exists(ruta)) return ruta;
     const QFileInfo información(ruta);
-    const QDir directorio = información.dir();
-    if (!directorio.exists()) return ruta;
-    const QString nombre = información.fileName();
-    const QStringList entradas = directorio.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& entrada : entradas)
-        if (entrada.compare(nombre, Qt::CaseInsensitive) == 0) return directorio.filePath(entrada);
-    return ruta;
+    const QString hallada = BuscaFicheroSinMayúsculas(información.path(), información.fileName());
+    return hallada.isEmpty() ? ruta : hallada;
 }
 
 QString NuevoTemporal(const QString& directorio) {
