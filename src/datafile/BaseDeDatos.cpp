@@ -760,9 +760,15 @@ Registro Tabla::Actual() const {
 }
 
 QVariant Tabla::Campo(const QString& nombre) const {
-    conexión();
-    const CampoDelEsquema& c = campo(nombre);
-    return Actual().value(c.nombre);
+    EstadoDeConexión& c = conexión();
+    const CampoDelEsquema& f = campo(nombre);
+    if (estado_ == Estado::Eliminado) throw ErrorLudex(errRegistroEliminado, QStringLiteral("El registro actual se ha eliminado."));
+    if (estado_ != Estado::EnRegistro) throw ErrorLudex(errSinRegistroActual, QStringLiteral("No hay registro actual."));
+    Sentencia s(c, QStringLiteral("SELECT ") + Entrecomilla(f.nombre) + QStringLiteral(" FROM ") +
+                       Entrecomilla(tabla_->nombre) + QStringLiteral(" WHERE rowid = ?"),
+                {actual_});
+    if (!s.Siguiente()) throw ErrorLudex(errRegistroEliminado, QStringLiteral("El registro actual se ha eliminado."));
+    return ValorLeído(f, s.Valor(0));
 }
 
 qint64 Tabla::Marca() const {

@@ -58,6 +58,7 @@ private slots:
     void sqlite3LeeElFichero();
     void sustituyeUnFicheroExistente();
     void ficheroQueNoSePuedeEliminar();
+    void directorioQueNoExiste();
     void tablaDesconocida();
 
 private:
@@ -338,6 +339,15 @@ void PruebaEsquema::ficheroQueNoSePuedeEliminar() {
     }
     QVERIFY(terminó);
     QVERIFY(QFileInfo(ruta).isDir());
+    s_->fin.textos.clear();
+}
+
+void PruebaEsquema::directorioQueNoExiste() {
+    const QString ruta = dir_->filePath("NO/HAY/X.MDB");
+    QVERIFY_THROWS_EXCEPTION(FinDelPrograma, CreaBaseDeDatos(ruta));
+    // Ruta no encontrada, con el número de los errores de disco.
+    QCOMPARE(s_->fin.textos, QStringList{"\r Origen: CreaBaseDeDatos (LUDEX)\r Nº error:  76"});
+    QVERIFY(!QFile::exists(ruta));
     s_->fin.textos.clear();
 }
 
