@@ -179,8 +179,6 @@ QList<Registro> Filas(QSqlQuery& q) {
 
 bool EsNulo(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
-QString TextoDeValor(const QVariant& v) { return v.toString(); }
-
 // Márgenes de los tipos enteros.
 void Margen(const CampoDelEsquema& c, qint64& mínimo, qint64& máximo) {
     switch (c.tipo) {
@@ -242,7 +240,7 @@ QVariant ValorParaGuardar(const CampoDelEsquema& c, const QVariant& v) {
     case tcTexto:
     case tcMemo: {
         if (EsNulo(v)) return {};
-        const QString s = TextoDeValor(v);
+        const QString s = v.toString();
         if (s.isEmpty()) return {};
         if (c.tipo == tcTexto && s.size() > c.longitud)
             throw ErrorLudex(errCampoDemasiadoPequeño,
@@ -254,7 +252,7 @@ QVariant ValorParaGuardar(const CampoDelEsquema& c, const QVariant& v) {
         if (EsNulo(v)) return 0;
         bool b = false;
         if (!ABooleano(v, b))
-            throw ErrorLudex(errConversiónDeTipos, QStringLiteral("El valor \"") + TextoDeValor(v) +
+            throw ErrorLudex(errConversiónDeTipos, QStringLiteral("El valor \"") + v.toString() +
                                                        QStringLiteral("\" no es válido para el campo ") + c.nombre +
                                                        QStringLiteral(" (se espera sí o no)."));
         return b ? -1 : 0;
@@ -264,7 +262,7 @@ QVariant ValorParaGuardar(const CampoDelEsquema& c, const QVariant& v) {
         if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty()) return {};
         qint64 n = 0;
         if (!AEntero(v, n))
-            throw ErrorLudex(errConversiónDeTipos, QStringLiteral("El valor \"") + TextoDeValor(v) +
+            throw ErrorLudex(errConversiónDeTipos, QStringLiteral("El valor \"") + v.toString() +
                                                        QStringLiteral("\" no es válido para el campo ") + c.nombre +
                                                        QStringLiteral(" (se espera un número)."));
         qint64 mínimo = 0, máximo = 0;
@@ -282,7 +280,7 @@ QVariant ValorParaBuscar(const CampoDelEsquema& c, const QVariant& v) {
     if (EsNulo(v)) return {};
     switch (c.tipo) {
     case tcTexto:
-    case tcMemo: return TextoDeValor(v);
+    case tcMemo: return v.toString();
     case tcBooleano: {
         bool b = false;
         if (!ABooleano(v, b))
@@ -317,9 +315,9 @@ QString ListaDeCampos(const TablaDelEsquema& t) {
     return campos.join(QStringLiteral(", "));
 }
 
-Registro RegistroDeFila(const TablaDelEsquema& t, const Sentencia& s, int primera) {
+Registro RegistroDeFila(const TablaDelEsquema& t, const Sentencia& s) {
     Registro r;
-    for (int i = 0; i < t.campos.size(); ++i) r.insert(t.campos.at(i).nombre, ValorLeído(t.campos.at(i), s.Valor(primera + i)));
+    for (int i = 0; i < t.campos.size(); ++i) r.insert(t.campos.at(i).nombre, ValorLeído(t.campos.at(i), s.Valor(i)));
     return r;
 }
 
@@ -641,8 +639,6 @@ bool Tabla::Existe(const QString& índice, const QVariant& clave) const {
     return s.Siguiente();
 }
 
-quint64 Tabla::versión() const { return conexión().versión(); }
-
 void Tabla::aseguraOrden() const {
     EstadoDeConexión& c = conexión();
     const quint64 v = c.versión();
@@ -756,7 +752,7 @@ Registro Tabla::Actual() const {
                        Entrecomilla(tabla_->nombre) + QStringLiteral(" WHERE rowid = ?"),
                 {actual_});
     if (!s.Siguiente()) throw ErrorLudex(errRegistroEliminado, QStringLiteral("El registro actual se ha eliminado."));
-    return RegistroDeFila(*tabla_, s, 0);
+    return RegistroDeFila(*tabla_, s);
 }
 
 QVariant Tabla::Campo(const QString& nombre) const {
@@ -868,7 +864,7 @@ QList<Registro> Tabla::Todos() const {
     Sentencia s(c, QStringLiteral("SELECT ") + ListaDeCampos(*tabla_) + QStringLiteral(" FROM ") + Entrecomilla(tabla_->nombre) +
                        QStringLiteral(" ORDER BY ") + orden());
     QList<Registro> filas;
-    while (s.Siguiente()) filas.append(RegistroDeFila(*tabla_, s, 0));
+    while (s.Siguiente()) filas.append(RegistroDeFila(*tabla_, s));
     return filas;
 }
 

@@ -178,7 +178,6 @@ private:
     void aseguraOrden() const;
     int posiciónActual() const;
     void ponEn(int posición);
-    quint64 versión() const;
 
     enum class Estado { Ninguno, EnRegistro, Eliminado };
 
