@@ -176,8 +176,8 @@ VisorDeAyuda::VisorDeAyuda(const QString& ruta, QWidget* padre) : QDialog(padre)
     izquierda->addWidget(lstClaves, 2);
 
     auto* centro = new QHBoxLayout;
-    centro->addLayout(izquierda, 1);
-    centro->addWidget(txtTema, 3);
+    centro->addLayout(izquierda, 2);
+    centro->addWidget(txtTema, 5);
 
     auto* abajo = new QHBoxLayout;
     abajo->addStretch();
@@ -186,7 +186,7 @@ VisorDeAyuda::VisorDeAyuda(const QString& ruta, QWidget* padre) : QDialog(padre)
     auto* todo = new QVBoxLayout(this);
     todo->addLayout(centro, 1);
     todo->addLayout(abajo);
-    resize(760, 500);
+    resize(860, 520);
 
     connect(txtTema, &QTextBrowser::anchorClicked, this,
             Manejador("txtTema_AnchorClicked (AYUDA)", [this](const QUrl& u) { txtTema_AnchorClicked(u); }));
