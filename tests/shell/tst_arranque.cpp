@@ -6,8 +6,11 @@
 #include "datafile/Globales.h"
 #include "datafile/RutasDeTrabajo.h"
 #include "shell/Arranque.h"
+#include "shell/VisorDeAyuda.h"
+#include "shell/frmAcercaDe.h"
 #include "shell/frmPortada.h"
 #include "shell/frmPrincipal.h"
+#include "ui/Ayuda.h"
 #include "ui/NivelesDeAcceso.h"
 
 #include <QAction>
@@ -16,6 +19,8 @@
 #include <QLabel>
 #include <QLockFile>
 #include <QMenu>
+#include <QPushButton>
+#include <QTextBrowser>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -139,6 +144,20 @@ private slots:
             QCOMPARE(principal.EstadoDelIcono(i), (i == 0 || i == 2 || i == 5) ? 2 : 0);
         // La portada es la que deja el puntero normal al terminar.
         QCOMPARE(CursorDelRatónActual(), int(PunteroDeEspera));
+    }
+
+    // La ayuda queda instalada con las páginas propias del directorio de aplicación.
+    void helpUsesTheApplicationDirectory() {
+        ServiciosDePrueba s;
+        CreaFichero(EnApp("AYUDA/1200.html"), "<html><body><h1>Dibujos del aula</h1><p>x</p></body></html>");
+        EjecutaSecuenciaDeArranque();
+        QString visto;
+        s.presentador.manejador = [&](QDialog* d) {
+            visto = d->findChild<QTextBrowser*>(QStringLiteral("txtTema"))->toPlainText();
+            return 0;
+        };
+        AccedeALaAyuda(1200);
+        QVERIFY2(visto.startsWith(QStringLiteral("Dibujos del aula")), qPrintable(visto));
     }
 
     // Un fichero abierto en la ejecución anterior se encuentra otra vez, sin avisos.
@@ -397,6 +416,31 @@ private slots:
         QVERIFY(!portada.isVisible());
         QCOMPARE(portada.result(), int(QDialog::Accepted));
         QVERIFY(!portada.findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+    }
+
+    void aboutWindow() {
+        ServiciosDePrueba s;
+        EstableceCursorDelRatón(PunteroDeEspera);
+        frmAcercaDe acerca;
+        QCOMPARE(acerca.objectName(), QStringLiteral("frmAcercaDe"));
+        QCOMPARE(acerca.windowTitle(), QStringLiteral("Acerca De"));
+        QCOMPARE(CursorDelRatónActual(), int(PunteroPorDefecto));
+        auto* Label1 = acerca.findChild<QLabel*>(QStringLiteral("Label1"));
+        QCOMPARE(Label1->text(), QStringLiteral("LUDEX v. 1.0"));
+        QCOMPARE(Label1->font().pointSizeF(), 12.0);
+        QCOMPARE(Label1->font().family(), frmAcercaDe::FuenteDelTítulo().family());
+        for (const char* nombre : {"Label2", "Label3", "Label4"})
+            QVERIFY(!acerca.findChild<QLabel*>(QString::fromLatin1(nombre))->text().isEmpty());
+        QVERIFY(acerca.findChild<QLabel*>(QStringLiteral("Label4"))->text().contains(QStringLiteral("Asociación")));
+        QVERIFY(acerca.findChild<QLabel*>(QStringLiteral("imaAcercaDe"))->pixmap().width() > 0);
+        QVERIFY(acerca.width() >= 7830 / 15 - 10);
+
+        auto* cmdAceptar = acerca.findChild<QPushButton*>(QStringLiteral("cmdAceptar"));
+        QCOMPARE(cmdAceptar->text(), QStringLiteral("&Aceptar"));
+        acerca.show();
+        QTest::mouseClick(cmdAceptar, Qt::LeftButton);
+        QVERIFY(!acerca.isVisible());
+        QCOMPARE(acerca.result(), int(QDialog::Accepted));
     }
 
     // Lo que hace la ventana principal en su primera activación.

@@ -4,6 +4,7 @@
 #include "common/Comparación.h"
 #include "shell/VisorDeAyuda.h"
 #include "ui/Ayuda.h"
+#include "ui/Ventanas.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,7 +97,7 @@ private slots:
         static const QRegularExpression enlace(QStringLiteral("href=\"(\\d+)\\.html\""));
         for (auto it = enlace.globalMatch(html); it.hasNext();) enlazados.insert(it.next().captured(1).toInt());
 
-        QVERIFY(TemasDeAyuda().size() >= 48);
+        QVERIFY(!TemasDeAyuda().isEmpty());
         for (const TemaDeAyuda& tema : TemasDeAyuda()) {
             QVERIFY2(enlazados.contains(tema.número), qPrintable(QString::number(tema.número)));
             const QString página = PáginaDeAyuda(tema.número);
@@ -105,6 +106,18 @@ private slots:
             QVERIFY2(página.count(QStringLiteral("<p>")) >= 2, qPrintable(QString::number(tema.número)));
             QVERIFY(!tema.claves.isEmpty());
         }
+    }
+
+    // Todo número de ayuda de la tabla de ventanas tiene su tema, y no sobra ninguno.
+    void everyWindowHelpNumberHasATopic() {
+        QSet<int> números;
+        for (const DescripciónDeVentana& v : DescripcionesDeVentanas())
+            for (int n : v.ayudas) {
+                números.insert(n);
+                QVERIFY2(BuscaTemaDeAyuda(n), qPrintable(v.nombre + QStringLiteral(" ") + QString::number(n)));
+            }
+        for (const TemaDeAyuda& tema : TemasDeAyuda())
+            QVERIFY2(números.contains(tema.número), qPrintable(QString::number(tema.número)));
     }
 
     // Un enlace de la página lleva a su tema, y el de vuelta al contenido.
