@@ -12,6 +12,7 @@
 #include "shell/frmPrincipal.h"
 #include "ui/Ayuda.h"
 #include "ui/NivelesDeAcceso.h"
+#include "ui/Twips.h"
 
 #include <QAction>
 #include <QDir>
@@ -372,6 +373,7 @@ private slots:
         auto* labEsperar = portada.findChild<QLabel*>(QStringLiteral("labEsperar"));
         QVERIFY(Timer1 && labEsperar);
         QCOMPARE(portada.windowTitle(), QString());
+        QCOMPARE(portada.size(), TamañoEnPíxeles(5745, 5610));
         QCOMPARE(labEsperar->text(), QStringLiteral("Por favor, espere mientras se carga LUDEX ..."));
         QVERIFY(!labEsperar->isHidden());
         QVERIFY(!Timer1->isActive());
