@@ -5,6 +5,7 @@
 #include "shell/Arranque.h"
 #include "shell/frmPortada.h"
 #include "shell/frmPrincipal.h"
+#include "shell/Órdenes.h"
 
 #include <QApplication>
 #include <QCommandLineOption>
@@ -100,6 +101,7 @@ int main(int argc, char** argv) {
     if (!ReservaDirectorioDeAplicación(rutaAplicación, candado)) return 1;
 
     frmPrincipal principal;
+    ConectaTodasLasÓrdenes(principal);
     principal.EstableceAcciónDePrimeraActivación([&principal] { MuestraPortadaDeArranque(&principal); });
     principal.show();
     return app.exec();
