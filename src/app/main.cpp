@@ -13,6 +13,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QLockFile>
+#include <QTimer>
 #include <QTranslator>
 
 #include <cstdio>
@@ -104,5 +105,6 @@ int main(int argc, char** argv) {
     ConectaTodasLasÓrdenes(principal);
     principal.EstableceAcciónDePrimeraActivación([&principal] { MuestraPortadaDeArranque(&principal); });
     principal.show();
+    QTimer::singleShot(0, &principal, [&principal] { principal.Form_Activate(); });
     return app.exec();
 }

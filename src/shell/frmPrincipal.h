@@ -32,6 +32,9 @@ QString EntradaDeMenúDelIcono(int índice);
 class frmPrincipal : public QMainWindow, public VentanaPrincipal {
     Q_OBJECT
 public:
+    // Primera activación: enseña la portada una sola vez. Sin gestor de ventanas puede no
+    // llegar nunca el aviso de activación, así que el programa también la pide al mostrarse.
+    void Form_Activate();
     explicit frmPrincipal(QWidget* padre = nullptr);
     ~frmPrincipal() override;
 
@@ -70,7 +73,6 @@ protected:
 
 private:
     void Form_Load();
-    void Form_Activate();
     void CreaMenús();
     void CreaBarraDeHerramientas();
     void CreaBarraDeEstado();
