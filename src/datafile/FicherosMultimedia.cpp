@@ -1,0 +1,651 @@
+#include "datafile/FicherosMultimedia.h"
+
+#include "common/Comparación.h"
+#include "common/Errores.h"
+#include "common/General.h"
+#include "common/Servicios.h"
+#include "common/Sonido.h"
+#include "datafile/BaseDeDatos.h"
+#include "datafile/Globales.h"
+#include "datafile/UtilidadesDeTablas.h"
+
+#include <QComboBox>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QImage>
+#include <QImageReader>
+#include <QLabel>
+#include <QList>
+#include <QPixmap>
+#include <QSaveFile>
+#include <QSet>
+
+#include <cerrno>
+#include <optional>
+
+#include <unistd.h>
+
+namespace {
+
+QString Origen(const char* procedimiento) { return QString::fromUtf8(procedimiento) + QStringLiteral(" (LUDEX)"); }
+
+enum class Clase { Dibujo, Sonido, Voz, SecuenciaAVI };
+
+QString Directorio(Clase clase) {
+    switch (clase) {
+    case Clase::Dibujo: return RutaDibujos;
+    case Clase::Sonido: return RutaSonidos;
+    case Clase::Voz: return RutaVoces;
+    case Clase::SecuenciaAVI: return RutaAVI;
+    }
+    return {};
+}
+
+// Lo que dicen los mensajes de "la ruta correspondiente a los ...".
+QString NombreDeLaRuta(Clase clase) {
+    switch (clase) {
+    case Clase::Dibujo: return QStringLiteral("dibujos");
+    case Clase::Sonido: return QStringLiteral("sonidos");
+    case Clase::Voz: return QStringLiteral("voces");
+    case Clase::SecuenciaAVI: return QStringLiteral("secuencias AVI");
+    }
+    return {};
+}
+
+// Un campo que nombra ficheros de un directorio, con la etiqueta de las preguntas.
+// quitaElNombre: el registro no se elimina, sólo deja de nombrar el fichero (un dibujo
+// no se pierde porque se elimine su sonido).
+struct Referencia {
+    QString tabla;
+    QString campo;
+    QString etiqueta;
+    bool quitaElNombre = false;
+};
+
+// En el orden en que se buscan al eliminar.
+QList<Referencia> ReferenciasDe(Clase clase) {
+    switch (clase) {
+    case Clase::Dibujo:
+        return {{QStringLiteral("Dibujos"), QStringLiteral("Fichero"), QStringLiteral("Dibujos")},
+                {QStringLiteral("Contornos"), QStringLiteral("Fichero"), QStringLiteral("Contornos")},
+                {QStringLiteral("Libros"), QStringLiteral("Fichero"), QStringLiteral("Libros")},
+                {QStringLiteral("Alumnos"), QStringLiteral("FicheroCara"), QStringLiteral("Alumnos")}};
+    case Clase::Sonido:
+        // El sonido de un dibujo también lo nombra: si no se quitase, la comprobación de
+        // ficheros impediría los ejercicios.
+        return {{QStringLiteral("Sonidos"), QStringLiteral("Nombre"), QStringLiteral("Sonidos")},
+                {QStringLiteral("Dibujos"), QStringLiteral("Sonido"), QStringLiteral("Dibujos"), true}};
+    case Clase::Voz:
+        return {{QStringLiteral("FrasesTipo"), QStringLiteral("Fichero"), QStringLiteral("FrasesTipo")},
+                {QStringLiteral("PalabrasDigitalizadas"), QStringLiteral("Fichero"),
+                 QStringLiteral("PalabrasDigitalizadas")}};
+    case Clase::SecuenciaAVI:
+        return {{QStringLiteral("SecuenciasAVI"), QStringLiteral("Fichero"), QStringLiteral("Secuencias AVI")}};
+    }
+    return {};
+}
+
+// Los nombres de los ficheros de un directorio, sin mayúsculas: una sola lectura del
+// directorio sirve para comprobar todos los registros.
+QSet<QString> NombresDelDirectorio(const QString& directorio) {
+    QSet<QString> nombres;
+    // Un directorio vacío sería el actual.
+    if (directorio.isEmpty()) return nombres;
+    QDirIterator i(directorio, QDir::Files | QDir::Hidden);
+    while (i.hasNext()) {
+        i.next();
+        nombres.insert(i.fileName().toCaseFolded());
+    }
+    return nombres;
+}
+
+// Los listados ya hechos durante una comprobación de la base de datos entera.
+class Listados {
+public:
+    const QSet<QString>& De(const QString& directorio) {
+        auto i = listados_.find(directorio);
+        if (i == listados_.end()) i = listados_.insert(directorio, NombresDelDirectorio(directorio));
+        return *i;
+    }
+
+private:
+    QHash<QString, QSet<QString>> listados_;
+};
+
+// Abre la base de datos compartida sobre el fichero abierto y, si no lo estaba, la
+// vuelve a cerrar al acabar: las tablas de las ventanas abiertas siguen valiendo.
+class UsoDeLaCompartida {
+public:
+    UsoDeLaCompartida() {
+        BaseDeDatos& bd = BaseDeDatosCompartida();
+        yaAbierta_ = bd.Abierta() && bd.Ruta() == QFileInfo(BaseDeDatosActual).absoluteFilePath();
+        bd_ = &AbreBaseDeDatosCompartida();
+    }
+    ~UsoDeLaCompartida() {
+        if (!yaAbierta_) bd_->Cierra();
+    }
+    UsoDeLaCompartida(const UsoDeLaCompartida&) = delete;
+    UsoDeLaCompartida& operator=(const UsoDeLaCompartida&) = delete;
+    BaseDeDatos& bd() { return *bd_; }
+
+private:
+    BaseDeDatos* bd_ = nullptr;
+    bool yaAbierta_ = false;
+};
+
+bool HayFicheroAbierto() { return !BaseDeDatosActual.isEmpty() && QFileInfo(BaseDeDatosActual).isFile(); }
+
+// ---------------------------------------------------------------- Copia
+
+bool CarácterCorto(QChar c) {
+    static const QString otros = QStringLiteral("!#$%&'()-@^_`{}~");
+    return c.isLetterOrNumber() || otros.contains(c);
+}
+
+QString SóloCaracteresCortos(const QString& texto) {
+    QString r;
+    for (QChar c : texto)
+        if (CarácterCorto(c)) r.append(c);
+    return r;
+}
+
+// Copia entera o nada: el destino sólo aparece cuando está completo.
+void CopiaFichero(const QString& origen, const QString& destino) {
+    const QFileInfo info(origen);
+    if (info.isDir()) throw ErrorLudex(75, origen + QStringLiteral(" es un directorio, no un fichero."));
+    if (!QFileInfo(QFileInfo(destino).absolutePath()).isDir())
+        throw ErrorLudex(76, QStringLiteral("No existe el directorio de ") + destino);
+    QFile entrada(origen);
+    errno = 0;
+    if (!entrada.open(QIODevice::ReadOnly)) {
+        if (!info.exists()) throw ErrorLudex(53, QStringLiteral("No se encuentra ") + origen);
+        LanzaErrorDeFichero(entrada);
+    }
+    QSaveFile salida(destino);
+    errno = 0;
+    if (!salida.open(QIODevice::WriteOnly)) LanzaErrorDeFichero(salida);
+    for (;;) {
+        errno = 0;
+        const QByteArray trozo = entrada.read(1 << 16);
+        if (trozo.isEmpty()) break;
+        if (salida.write(trozo) != trozo.size()) LanzaErrorDeFichero(salida);
+    }
+    if (entrada.error() != QFileDevice::NoError) LanzaErrorDeFichero(entrada);
+    errno = 0;
+    if (!salida.commit()) LanzaErrorDeFichero(salida);
+}
+
+// El primer elemento de la caja igual al nombre sin mirar blancos (como ExisteElementoEnCaja).
+int ÍndiceSinBlancos(Caja caja, const QString& nombre) {
+    const QString buscado = QuitaEspacios(nombre);
+    for (int i = 0; i < caja.cuenta(); ++i)
+        if (ComparaTextos(QuitaEspacios(caja.elemento(i)), buscado) == 0) return i;
+    return -1;
+}
+
+void AvisaYaDisponible() { Mensaje(QStringLiteral("Fichero ya disponible anteriormente"), vbInformation); }
+
+void Guarda(Clase clase, const char* procedimiento, const QString& ruta, QString& nombre, Caja caja) {
+    try {
+        const QString original = DevuelveNombreFichero(ruta);
+        nombre = original.toLower();
+        const int listado = ÍndiceSinBlancos(caja, original);
+        if (listado >= 0) {
+            nombre = caja.elemento(listado);
+            AvisaYaDisponible();
+            return;
+        }
+        const QString directorio = Directorio(clase);
+        const QSet<QString> presentes = NombresDelDirectorio(directorio);
+        if (EsNombreCorto(nombre)) {
+            // Uno que sólo difiere en mayúsculas es el mismo fichero: no se pisa.
+            if (presentes.contains(nombre.toCaseFolded())) {
+                AvisaYaDisponible();
+                return;
+            }
+            CopiaFichero(ruta, ConstruyeRuta(directorio, nombre));
+            return;
+        }
+
+        // El nombre corto nuevo no puede ser el de un fichero del directorio, de la caja
+        // ni el que nombra algún registro (aunque su fichero falte): ese registro pasaría
+        // a enseñar este fichero.
+        std::optional<UsoDeLaCompartida> uso;
+        QList<std::pair<Tabla, QString>> campos;
+        if (HayFicheroAbierto()) {
+            uso.emplace();
+            for (const Referencia& r : ReferenciasDe(clase)) campos.append({Tabla(uso->bd(), r.tabla), r.campo});
+        }
+        const auto ocupado = [&](const QString& candidato) {
+            if (presentes.contains(candidato.toCaseFolded())) return true;
+            for (int i = 0; i < caja.cuenta(); ++i)
+                if (TextosIguales(caja.elemento(i), candidato)) return true;
+            for (const auto& [tabla, campo] : campos)
+                if (tabla.Existe(campo, candidato)) return true;
+            return false;
+        };
+        nombre = DevuelveNombreCorto(original, ocupado);
+        CopiaFichero(ruta, ConstruyeRuta(directorio, nombre));
+        Mensaje(QStringLiteral("El nombre del fichero ") + original.toUpper() +
+                    QStringLiteral(" no es un nombre corto (hasta ocho caracteres, un punto y tres de extensión). "
+                                   "Se ha guardado con el nombre ") +
+                    nombre.toUpper() + QStringLiteral("."),
+                vbInformation);
+    } catch (const ErrorLudex& e) {
+        if (TrataErrorDeFichero(e.número(), true)) return;
+        MuestraErrorFatal(QString(), Origen(procedimiento), e.número());
+    }
+}
+
+// ---------------------------------------------------------------- Eliminación
+
+// Un enlace duro al fichero mientras se confirma la transacción: si la confirmación
+// falla con el fichero ya eliminado, el fichero vuelve a su sitio.
+class Respaldo {
+public:
+    explicit Respaldo(const QString& ruta) : ruta_(ruta) {
+        const QFileInfo info(ruta);
+        permisos_ = info.permissions();
+        copia_ = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".eliminando");
+        ::unlink(QFile::encodeName(copia_).constData());
+        // Sin enlaces duros (otro sistema de ficheros) se sigue sin respaldo.
+        hecho_ = ::link(QFile::encodeName(ruta_).constData(), QFile::encodeName(copia_).constData()) == 0;
+    }
+    ~Respaldo() {
+        if (!hecho_) return;
+        if (restaurar_ && !QFileInfo::exists(ruta_) &&
+            ::rename(QFile::encodeName(copia_).constData(), QFile::encodeName(ruta_).constData()) == 0) {
+            QFile::setPermissions(ruta_, permisos_);
+            return;
+        }
+        ::unlink(QFile::encodeName(copia_).constData());
+    }
+    Respaldo(const Respaldo&) = delete;
+    Respaldo& operator=(const Respaldo&) = delete;
+    void Restaura() { restaurar_ = true; }
+
+private:
+    QString ruta_;
+    QString copia_;
+    QFile::Permissions permisos_;
+    bool hecho_ = false;
+    bool restaurar_ = false;
+};
+
+// Los registros y el fichero, todo o nada: los registros se eliminan dentro de una
+// transacción que sólo se confirma si el fichero se ha eliminado (EliminaFichero puede
+// preguntar por un fichero protegido y la respuesta puede ser No).
+bool EliminaRegistrosYFichero(const BaseDeDatos* bd, const std::function<void()>& eliminaRegistros,
+                              const QString& ruta) {
+    std::optional<Transacción> transacción;
+    if (bd && bd->Abierta()) transacción.emplace(*bd);
+    eliminaRegistros();
+    Respaldo respaldo(ruta);
+    if (!EliminaFichero(ruta, false)) return false;
+    if (transacción) {
+        try {
+            transacción->Confirma();
+        } catch (...) {
+            respaldo.Restaura();
+            throw;
+        }
+    }
+    return true;
+}
+
+void AvisaNoEncontrado(const QString& nombre, const QString& dónde) {
+    Pitido();
+    Mensaje(QStringLiteral("El fichero ") + nombre.toUpper() + QStringLiteral(" no se ha encontrado en ") + dónde,
+            vbExclamation);
+}
+
+bool EliminaFicheroYSusRegistros(Clase clase, const char* procedimiento, Caja caja) {
+    const QString nombre = caja.texto();
+    if (nombre.isEmpty()) return false;
+    try {
+        const QString ruta = BuscaFicheroSinMayúsculas(Directorio(clase), nombre);
+        if (ruta.isEmpty()) {
+            AvisaNoEncontrado(nombre, QStringLiteral("la ruta correspondiente a los ") + NombreDeLaRuta(clase));
+            return false;
+        }
+        UsoDeLaCompartida uso;
+        QString conflicto = QStringLiteral("Hay conflicto de dibujos con los siguientes objetos: ");
+        QList<Referencia> conRegistros;
+        for (const Referencia& r : ReferenciasDe(clase)) {
+            Tabla tabla(uso.bd(), r.tabla);
+            if (ExisteRegistro(nombre, tabla, r.campo)) {
+                conflicto += QLatin1Char('\n') + r.etiqueta;
+                conRegistros.append(r);
+            }
+        }
+        const QString pregunta =
+            conRegistros.isEmpty()
+                ? QStringLiteral("¿ Eliminar fichero ") + nombre.toUpper() + QStringLiteral(" ?")
+                : conflicto + QLatin1Char('\n') +
+                      QStringLiteral("Si no se cancela la operación serán eliminados los objetos que hagan "
+                                     "referencia al fichero de dibujo. ¿ Continuar operación ?");
+        Pitido();
+        if (Mensaje(pregunta, vbOKCancel + vbExclamation) != vbOK) return false;
+
+        const auto eliminaRegistros = [&] {
+            for (const Referencia& r : conRegistros) {
+                Tabla tabla(uso.bd(), r.tabla);
+                if (!r.quitaElNombre) {
+                    BorraRegistros(tabla, r.campo, nombre);
+                    continue;
+                }
+                tabla.PonÍndice(r.campo);
+                const QString hoy = servicios().reloj->Hoy().toString(QStringLiteral("dd/MM/yyyy"));
+                while (tabla.Busca(nombre))
+                    tabla.Modifica({{r.campo, QVariant()},
+                                    {QStringLiteral("FechaMod"), hoy},
+                                    {QStringLiteral("EducadorMod"), NúmeroEducadorActivo}});
+            }
+        };
+        return EliminaRegistrosYFichero(&uso.bd(), eliminaRegistros, ruta);
+    } catch (const ErrorLudex& e) {
+        MuestraErrorFatal(QString(), Origen(procedimiento), e.número());
+    }
+}
+
+// ---------------------------------------------------------------- Comprobación
+
+struct Comprobación {
+    QString tabla;
+    QString campo;
+    Clase clase;
+    QString descripción;
+};
+
+// En el orden de ChequeaFicherosDeLaBaseDeDatos.
+const QList<Comprobación>& Comprobaciones() {
+    static const QList<Comprobación> lista{
+        {QStringLiteral("Dibujos"), QStringLiteral("Fichero"), Clase::Dibujo,
+         QStringLiteral("ficheros de dibujo correspondientes a uno o a varios dibujos")},
+        {QStringLiteral("Dibujos"), QStringLiteral("Sonido"), Clase::Sonido,
+         QStringLiteral("ficheros de sonido correspondientes a uno o a varios dibujos")},
+        {QStringLiteral("Libros"), QStringLiteral("Fichero"), Clase::Dibujo,
+         QStringLiteral("ficheros de dibujo correspondientes a uno o a varios libros")},
+        {QStringLiteral("Alumnos"), QStringLiteral("FicheroCara"), Clase::Dibujo,
+         QStringLiteral("ficheros de dibujo correspondientes a uno o a varios alumnos")},
+        {QStringLiteral("Contornos"), QStringLiteral("Fichero"), Clase::Dibujo,
+         QStringLiteral("ficheros de dibujo correspondientes a uno o a varios contornos")},
+        {QStringLiteral("Sonidos"), QStringLiteral("Nombre"), Clase::Sonido,
+         QStringLiteral("ficheros de sonido correspondientes a uno o a varios eventos")},
+        {QStringLiteral("FrasesTipo"), QStringLiteral("Fichero"), Clase::Voz,
+         QStringLiteral("ficheros de sonido correspondientes a una o a varias frases tipo")},
+        {QStringLiteral("PalabrasDigitalizadas"), QStringLiteral("Fichero"), Clase::Voz,
+         QStringLiteral("ficheros de sonido correspondientes a una o a varias palabras digitalizadas")},
+        {QStringLiteral("SecuenciasAVI"), QStringLiteral("Fichero"), Clase::SecuenciaAVI,
+         QStringLiteral("ficheros AVI correspondientes a una o a varias secuencias AVI")},
+    };
+    return lista;
+}
+
+const QStringList& TablasEnOrden() {
+    static const QStringList tablas{QStringLiteral("Dibujos"),   QStringLiteral("Libros"),
+                                    QStringLiteral("Alumnos"),   QStringLiteral("Contornos"),
+                                    QStringLiteral("Sonidos"),   QStringLiteral("FrasesTipo"),
+                                    QStringLiteral("PalabrasDigitalizadas"), QStringLiteral("SecuenciasAVI")};
+    return tablas;
+}
+
+bool ChequeaColumna(const Tabla& tabla, const QString& campo, const QSet<QString>& presentes,
+                    const QString& descripción) {
+    try {
+        for (const QVariant& valor : tabla.Columna(campo)) {
+            if (!valor.isValid() || valor.isNull()) continue;
+            const QString nombre = valor.toString();
+            if (nombre.isEmpty() || !presentes.contains(nombre.toCaseFolded())) {
+                Pitido();
+                Mensaje(QStringLiteral("No se encuentran ") + descripción + QLatin1Char('.'), vbExclamation);
+                return false;
+            }
+        }
+        return true;
+    } catch (const ErrorLudex& e) {
+        // Una tabla sin registros no es un error.
+        if (e.número() == errSinRegistroActual) return true;
+        MuestraErrorFatal(QString(), Origen("ChequeaFicheros"), e.número());
+    }
+}
+
+bool ChequeaTabla(const QString& nombre, Listados& listados) {
+    QList<Comprobación> deLaTabla;
+    for (const Comprobación& c : Comprobaciones())
+        if (c.tabla == nombre) deLaTabla.append(c);
+    if (deLaTabla.isEmpty())
+        MuestraErrorFatal(QStringLiteral("La función no está preparada para esa tabla"),
+                          Origen("ChequeaFicherosDeLaTabla"), 0);
+    bool bien = true;
+    try {
+        UsoDeLaCompartida uso;
+        Tabla tabla(uso.bd(), nombre);
+        // Todas las comprobaciones de la tabla, aunque falle la primera.
+        for (const Comprobación& c : deLaTabla) {
+            tabla.PonÍndice(c.campo);
+            bien = ChequeaColumna(tabla, c.campo, listados.De(Directorio(c.clase)), c.descripción) && bien;
+        }
+    } catch (const ErrorLudex& e) {
+        MuestraErrorFatal(QString(), Origen("ChequeaFicherosDeLaTabla"), e.número());
+    }
+    return bien;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- Copia a su directorio
+
+void GuardarDibujoEnSuDirectorio(const QString& ruta, QString& nombre, Caja caja) {
+    Guarda(Clase::Dibujo, "GuardarDibujoEnSuDirectorio", ruta, nombre, caja);
+}
+
+void GuardarSonidoEnSuDirectorio(const QString& ruta, QString& nombre, Caja caja) {
+    Guarda(Clase::Sonido, "GuardarSonidoEnSuDirectorio", ruta, nombre, caja);
+}
+
+void GuardarFicheroDeVozEnSuDirectorio(const QString& ruta, QString& nombre, Caja caja) {
+    Guarda(Clase::Voz, "GuardarFicheroDeVozEnSuDirectorio", ruta, nombre, caja);
+}
+
+void GuardarSecuenciaAVIEnSuDirectorio(const QString& ruta, QString& nombre, Caja caja) {
+    Guarda(Clase::SecuenciaAVI, "GuardarSecuenciaAVIEnSuDirectorio", ruta, nombre, caja);
+}
+
+bool EsNombreCorto(const QString& nombre) {
+    if (nombre.isEmpty() || nombre.size() > 12) return false;
+    const int punto = nombre.indexOf(QLatin1Char('.'));
+    const QString base = punto < 0 ? nombre : nombre.left(punto);
+    const QString extensión = punto < 0 ? QString() : nombre.mid(punto + 1);
+    if (base.isEmpty() || base.size() > 8) return false;
+    if (punto >= 0 && (extensión.isEmpty() || extensión.size() > 3)) return false;
+    return SóloCaracteresCortos(base) == base && SóloCaracteresCortos(extensión) == extensión;
+}
+
+QString DevuelveNombreCorto(const QString& nombre, const std::function<bool(const QString&)>& ocupado) {
+    const QString minúsculas = nombre.toLower();
+    const int punto = minúsculas.lastIndexOf(QLatin1Char('.'));
+    QString base = SóloCaracteresCortos(punto < 0 ? minúsculas : minúsculas.left(punto));
+    QString extensión = SóloCaracteresCortos(punto < 0 ? QString() : minúsculas.mid(punto + 1));
+    if (base.isEmpty()) base = QStringLiteral("fichero");
+    // Las extensiones de cuatro letras de siempre tienen su forma de tres.
+    if (extensión == QLatin1String("jpeg")) extensión = QStringLiteral("jpg");
+    else if (extensión == QLatin1String("tiff")) extensión = QStringLiteral("tif");
+    else if (extensión == QLatin1String("mpeg")) extensión = QStringLiteral("mpg");
+    else extensión = extensión.left(3);
+    const QString cola = extensión.isEmpty() ? QString() : QLatin1Char('.') + extensión;
+    for (int n = 1; n <= 9999999; ++n) {
+        const QString sufijo = QLatin1Char('~') + QString::number(n);
+        const QString candidato = base.left(8 - sufijo.size()) + sufijo + cola;
+        if (!ocupado(candidato)) return candidato;
+    }
+    throw ErrorLudex(67, QStringLiteral("No queda ningún nombre corto libre para ") + nombre);
+}
+
+// ---------------------------------------------------------------- Imágenes y sonidos
+
+bool ActualizaLaImagen(QLabel* imagen, const QString& fichero) {
+    if (!imagen) MuestraErrorFatal(QString(), Origen("ActualizaLaImagen"), errVariableDeObjetoNoEstablecida);
+    imagen->clear();
+    if (fichero.isEmpty()) return false;
+    const QString dónde = QStringLiteral("la ruta correspondiente a los dibujos");
+    const QString ruta = BuscaFicheroSinMayúsculas(RutaDibujos, fichero);
+    if (ruta.isEmpty()) {
+        AvisaNoEncontrado(fichero, dónde);
+        return false;
+    }
+    QFile entrada(ruta);
+    errno = 0;
+    if (!entrada.open(QIODevice::ReadOnly)) {
+        const int número = NúmeroDeErrorDeFichero(entrada.error(), errno);
+        if (número == 53 || !QFileInfo::exists(ruta)) {
+            AvisaNoEncontrado(fichero, dónde);
+            return false;
+        }
+        if (TrataErrorDeFichero(número, true)) return false;
+        MuestraErrorFatal(QString(), Origen("ActualizaLaImagen"), número);
+    }
+    // El formato lo dice el contenido, no la extensión.
+    static const QSet<QByteArray> admitidos{"bmp", "ico", "png", "jpeg"};
+    QImageReader lector(&entrada);
+    QImage dibujo;
+    if (admitidos.contains(lector.format())) dibujo = lector.read();
+    if (dibujo.isNull()) {
+        Pitido();
+        Mensaje(QStringLiteral("El fichero ") + fichero.toUpper() + QStringLiteral(" no es un fichero gráfico"),
+                vbExclamation);
+        return false;
+    }
+    imagen->setPixmap(QPixmap::fromImage(dibujo));
+    return true;
+}
+
+bool ActualizaImagenDelFichero(QWidget* ventana, QLabel* imagen) {
+    auto* caja = ventana ? ventana->findChild<QComboBox*>(QStringLiteral("boxFichero")) : nullptr;
+    if (!caja)
+        MuestraErrorFatal(QStringLiteral("La ventana no tiene la caja de ficheros boxFichero"),
+                          QStringLiteral("ActualizaImagenDelFichero (GENERAL)"), 0);
+    return ActualizaLaImagen(imagen, caja->currentText());
+}
+
+namespace {
+
+bool ReproduceFicheroDe(const QString& directorio, const QString& fichero, bool esperar) {
+    if (fichero.isEmpty()) return false;
+    // Un nombre con barras saldría de su directorio: no suena.
+    if (fichero.contains(QLatin1Char('/'))) {
+        Mensaje(textoErrorAlReproducirSonido, vbExclamation);
+        return false;
+    }
+    return ReproduceSonido(ConstruyeRuta(directorio, fichero), esperar);
+}
+
+}  // namespace
+
+bool ReproduceFicheroDeVoz(const QString& fichero, bool esperar) {
+    return ReproduceFicheroDe(RutaVoces, fichero, esperar);
+}
+
+bool ReproduceFicheroDeSonido(const QString& fichero, bool esperar) {
+    return ReproduceFicheroDe(RutaSonidos, fichero, esperar);
+}
+
+// ---------------------------------------------------------------- Eliminación
+
+bool EliminaFicheroDeDibujo(Caja caja) { return EliminaFicheroYSusRegistros(Clase::Dibujo, "EliminaFicheroDeDibujo", caja); }
+
+bool EliminaFicheroDeSonido(Caja caja) { return EliminaFicheroYSusRegistros(Clase::Sonido, "EliminaFicheroDeSonido", caja); }
+
+bool EliminaFicheroDeVoz(Caja caja) { return EliminaFicheroYSusRegistros(Clase::Voz, "EliminaFicheroDeVoz", caja); }
+
+bool EliminaFicheroDeSecuenciaAVI(Caja caja) {
+    return EliminaFicheroYSusRegistros(Clase::SecuenciaAVI, "EliminaFicheroDeSecuenciaAVI", caja);
+}
+
+void EliminaFicherosSeleccionados(Caja lista, Tabla& tabla, const QString& campo, const QString& directorio) {
+    try {
+        const QString índice = tabla.Índice().isEmpty() ? campo : tabla.Índice();
+        const QString nombreTabla = tabla.Nombre().toLower();
+        // Se toman antes: el llamador vuelve a llenar la lista después.
+        QStringList seleccionados;
+        for (int i = 0; i < lista.cuenta(); ++i)
+            if (lista.seleccionado(i) && !lista.elemento(i).isEmpty()) seleccionados.append(lista.elemento(i));
+        const BaseDeDatos* bd = BaseDeDatosCompartida().Abierta() ? &BaseDeDatosCompartida() : nullptr;
+        for (const QString& nombre : seleccionados) {
+            const QString ruta = BuscaFicheroSinMayúsculas(directorio, nombre);
+            if (ruta.isEmpty()) {
+                AvisaNoEncontrado(nombre, QStringLiteral("su directorio"));
+                continue;
+            }
+            if (!ExisteRegistro(nombre, tabla, índice)) {
+                EliminaFichero(ruta, false);
+                continue;
+            }
+            Pitido();
+            const int respuesta =
+                Mensaje(QStringLiteral("El fichero ") + nombre.toUpper() + QStringLiteral(" está asignado a uno o a varios ") +
+                            nombreTabla + QStringLiteral(". Si se elimina se eliminará también el/los ") + nombreTabla +
+                            QStringLiteral(" relacionados. ¿ Eliminar fichero ?"),
+                        vbOKCancel + vbExclamation);
+            if (respuesta != vbOK) continue;
+            EliminaRegistrosYFichero(bd, [&] { BorraRegistros(tabla, campo, nombre); }, ruta);
+        }
+    } catch (const ErrorLudex& e) {
+        MuestraErrorFatal(QString(), QStringLiteral("EliminaFicherosSeleccionados (GENERAL)"), e.número());
+    }
+}
+
+// ---------------------------------------------------------------- Comprobación
+
+bool ChequeaFicheros(const Tabla& tabla, const QString& campo, const QString& directorio,
+                     const QString& descripción) {
+    return ChequeaColumna(tabla, campo, NombresDelDirectorio(directorio), descripción);
+}
+
+bool ChequeaFicherosDeLaTabla(const QString& tabla) {
+    Listados listados;
+    return ChequeaTabla(tabla, listados);
+}
+
+bool ChequeaFicherosDeLaBaseDeDatos() {
+    if (BaseDeDatosActual.isEmpty()) {
+        Pitido();
+        Mensaje(QStringLiteral("No hay ningún fichero LUDEX abierto."), vbExclamation);
+        return false;
+    }
+    try {
+        UsoDeLaCompartida uso;
+        Listados listados;
+        bool bien = true;
+        for (const QString& tabla : TablasEnOrden()) bien = ChequeaTabla(tabla, listados) && bien;
+        return bien;
+    } catch (const ErrorLudex& e) {
+        MuestraErrorFatal(QString(), Origen("ChequeaFicherosDeLaBaseDeDatos"), e.número());
+    }
+}
+
+bool CompruebaAntesDeEjercicios() {
+    EstableceCursorDelRatón(PunteroDeEspera);
+    if (!ChequeaFicherosDeLaBaseDeDatos()) {
+        EstableceCursorDelRatón(PunteroPorDefecto);
+        Pitido();
+        Mensaje(QStringLiteral("Antes de poder realizar ejercicios se deben resolver los conflictos anteriormente expuestos."),
+                vbExclamation);
+        return false;
+    }
+    if (VozActiva == 0) {
+        EstableceCursorDelRatón(PunteroPorDefecto);
+        Pitido();
+        Mensaje(QStringLiteral("Antes de poder realizar ejercicios se debe establecer la voz activa."), vbExclamation);
+        EstableceCursorDelRatón(PunteroDeEspera);
+        // Aquí se abrirá frmSeleccionarVoz con Tag 2 (cambiar la voz activa); los
+        // ejercicios se abren sólo si al cerrarla ha quedado una voz activa.
+        if (VozActiva == 0) {
+            EstableceCursorDelRatón(PunteroPorDefecto);
+            return false;
+        }
+    }
+    return true;
+}
