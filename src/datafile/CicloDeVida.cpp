@@ -1,0 +1,809 @@
+#include "datafile/CicloDeVida.h"
+
+#include "common/Comparación.h"
+#include "common/Errores.h"
+#include "common/General.h"
+#include "common/Servicios.h"
+#include "datafile/Archivador.h"
+#include "datafile/BaseDeDatos.h"
+#include "datafile/Contraseñas.h"
+#include "datafile/Esquema.h"
+#include "datafile/FicherosMultimedia.h"
+#include "datafile/Globales.h"
+#include "ui/NivelesDeAcceso.h"
+#include "ui/Principal.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Los cinco directorios del árbol de trabajo: han de seguir ahí aunque no haya fichero abierto.
+const QStringList& DirectoriosDelÁrbol() {
+    static const QStringList d{DirectorioBD, DirectorioDibujos, DirectorioSonidos, DirectorioVoces, DirectorioAVI};
+    return d;
+}
+
+// Lo que SQLite deja junto a una base de datos y ha de ir siempre con ella.
+const QStringList& SufijosDeSQLite() {
+    static const QStringList s{QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")};
+    return s;
+}
+
+std::function<void()>& InicioDeSesión() {
+    static std::function<void()> inicio;
+    return inicio;
+}
+
+QByteArray Codifica(const QString& ruta) { return QFile::encodeName(ruta); }
+
+bool Existe(const QString& ruta) {
+    struct stat datos {};
+    return ::lstat(Codifica(ruta).constData(), &datos) == 0;
+}
+
+bool Renombra(const QString& de, const QString& a) {
+    return ::rename(Codifica(de).constData(), Codifica(a).constData()) == 0;
+}
+
+// Lo escrito, en el disco de verdad antes de dar el paso siguiente.
+bool Sincroniza(const QString& ruta) {
+    const int fd = ::open(Codifica(ruta).constData(), O_RDONLY);
+    if (fd < 0) return false;
+    const int r = ::fsync(fd);
+    const int e = errno;
+    ::close(fd);
+    errno = e;
+    return r == 0;
+}
+
+// Todo el sistema de ficheros del árbol, antes de quitar la única otra copia.
+void SincronizaSistemaDeFicheros(const QString& ruta) {
+    const int fd = ::open(Codifica(ruta).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::syncfs(fd);
+    ::close(fd);
+}
+
+QString TextoDeErrno(int valor) {
+    return TextoDeErrorDeFichero(NúmeroDeErrorDeErrno(valor)) + QStringLiteral(" (") +
+           QString::fromLocal8Bit(std::strerror(valor)) + QStringLiteral(").");
+}
+
+QString TextoDeError(const ErrorLudex& e) {
+    const QString fichero = TextoDeErrorDeFichero(e.número());
+    if (fichero.isEmpty()) return e.descripción() + QLatin1Char('.');
+    return e.descripción().isEmpty() ? fichero + QLatin1Char('.')
+                                     : fichero + QStringLiteral(" (") + e.descripción() + QStringLiteral(").");
+}
+
+QString MB(qint64 bytes) { return QString::number((bytes + 1024 * 1024 - 1) / (1024 * 1024)); }
+
+// Pitido y aviso con el puntero normal; después vuelve el que hubiera.
+void Aviso(const QString& texto) {
+    const int puntero = CursorDelRatónActual();
+    EstableceCursorDelRatón(PunteroPorDefecto);
+    Pitido();
+    Mensaje(texto, vbExclamation);
+    EstableceCursorDelRatón(puntero);
+}
+
+void Información(const QString& texto) {
+    const int puntero = CursorDelRatónActual();
+    EstableceCursorDelRatón(PunteroPorDefecto);
+    Mensaje(texto, vbInformation);
+    EstableceCursorDelRatón(puntero);
+}
+
+QString NombreBase(const QString& nombre) {
+    const QString n = NombreDeFicheroLUDEX(nombre);
+    return n.left(n.size() - ExtensiónDeFicheroLUDEX.size());
+}
+
+// Bytes de los ficheros del árbol de trabajo (sin seguir enlaces).
+qint64 TamañoDelÁrbol() {
+    qint64 total = 0;
+    QDirIterator it(RutaBDActual, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        total += it.fileInfo().size();
+    }
+    return total;
+}
+
+qint64 EspacioLibre() {
+    const QStorageInfo disco(RutaAplicación);
+    return disco.isValid() ? disco.bytesAvailable() : -1;
+}
+
+// Si hay sitio para `bytes` más un margen; si no, el texto que lo explica.
+QString CompruebaEspacio(qint64 bytes) {
+    const qint64 libre = EspacioLibre();
+    const qint64 necesario = bytes + 4 * 1024 * 1024;
+    if (libre < 0 || libre >= necesario) return {};
+    return QStringLiteral("No hay sitio suficiente en el disco: hacen falta ") + MB(necesario) +
+           QStringLiteral(" MB y quedan ") + MB(libre) + QStringLiteral(" MB.");
+}
+
+// Deja el árbol de trabajo sin ficheros y con todos sus directorios. Lo normal es apartarlo
+// de una vez y volver a crear sus directorios: así nunca queda a medio vaciar. Si no se
+// puede apartar, se vacía fichero a fichero.
+QString VacíaÁrbolDeTrabajo() {
+    const QString árbol = QDir::cleanPath(RutaBDActual);
+    if (!Existe(árbol)) return {};
+    QStringList directorios = DirectoriosDelÁrbol();
+    QDirIterator it(árbol, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) directorios.append(QDir(árbol).relativeFilePath(it.next()));
+
+    // El nombre lo reconoce la limpieza del arranque si el programa se corta aquí.
+    QTemporaryDir papelera(RutaAplicación + QStringLiteral("/.ludex-empaquetando-cerrado-XXXXXX"));
+    if (papelera.isValid() && Renombra(árbol, papelera.path() + QStringLiteral("/") + DirectorioBDActual)) {
+        QDir().mkpath(árbol);
+        for (const QString& d : directorios) QDir().mkpath(árbol + QLatin1Char('/') + d);
+        return {};
+    }
+    const ResultadoDelArchivador r = VacíaÁrbolConservandoDirectorios(árbol);
+    return r ? QString() : r.mensaje;
+}
+
+// La marca vacía de un fichero abierto (sustituye al archivo, si lo había).
+QString CreaMarca(const QString& ruta) {
+    QFile marca(ruta);
+    if (!marca.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QStringLiteral("No se puede dejar la marca ") + NombreDeFicheroLUDEX(ruta) + QStringLiteral(" en ") +
+               QFileInfo(ruta).path() + QStringLiteral(": ") + marca.errorString() + QLatin1Char('.');
+    marca.close();
+    return {};
+}
+
+// Nadie activo y ningún fichero abierto (lo que queda si todo falla).
+void QuedaSinFicheroAbierto() {
+    BaseDeDatosActual.clear();
+    NombreEducadorActivo = QStringLiteral("NINGUNO");
+    NúmeroEducadorActivo = -1;
+    EstablecerNuevoNivelDeAcceso(NivelSinFicheroAbierto);
+    PonTextoDeEtiquetaPrincipal(QStringLiteral("labEducadorActivo"), NombreEducadorActivo);
+    PonTextoDeEtiquetaPrincipal(QStringLiteral("labNivelDeAcceso"), DevuelveNombreNivelDeAcceso(NivelDeAccesoActivo));
+    ActualizaCabecera();
+}
+
+// Cierra el fichero abierto en su archivo `ruta`; "" si quedó cerrado, o el fallo.
+QString CierraFicheroAbierto(const QString& ruta) {
+    CierraBaseDeDatosCompartida();
+    const QFileInfo árbol(QDir::cleanPath(RutaBDActual));
+    const ResultadoDelArchivador r = archivador().Empaqueta(ruta, árbol.path(), árbol.fileName());
+    if (!r) return r.mensaje;
+    const QString vaciado = VacíaÁrbolDeTrabajo();
+    if (!vaciado.isEmpty())
+        return vaciado + QStringLiteral(" El fichero LUDEX ") + NombreDeFicheroLUDEX(ruta) +
+               QStringLiteral(" está guardado entero en su archivo; quite lo que queda en el directorio de trabajo ") +
+               RutaBDActual + QStringLiteral(" antes de abrir otro.");
+    BaseDeDatosActual.clear();
+    return {};
+}
+
+// Los directorios del árbol con otras mayúsculas (un archivo de MS-DOS) toman su nombre.
+void NormalizaDirectorios() {
+    const QDir árbol(RutaBDActual);
+    const QStringList hay = árbol.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString& d : DirectoriosDelÁrbol()) {
+        if (hay.contains(d)) continue;
+        for (const QString& h : hay)
+            if (h.compare(d, Qt::CaseInsensitive) == 0) {
+                Renombra(árbol.filePath(h), árbol.filePath(d));
+                break;
+            }
+    }
+}
+
+// Lo que ha llegado al árbol ha de ser un fichero LUDEX: una sola base de datos, de LUDEX,
+// que toma el nombre del fichero. "" si lo es; si no, el porqué.
+QString CompruebaÁrbolTraído(const QString& nombre) {
+    NormalizaDirectorios();
+    const QDir bd(RutaBD);
+    if (!bd.exists()) return QStringLiteral("No contiene el directorio BD de la base de datos.");
+    const QStringList bases = bd.entryList({QStringLiteral("*.MDB")}, QDir::Files | QDir::Hidden);
+    if (bases.isEmpty()) return QStringLiteral("No contiene ninguna base de datos.");
+    if (bases.size() > 1)
+        return QStringLiteral("Contiene más de una base de datos (") + bases.join(QStringLiteral(", ")) +
+               QStringLiteral(").");
+    const QString esperada = NombreBase(nombre) + ExtensiónDeBaseDeDatos;
+    if (bases.first() != esperada) {
+        // Un fichero LUDEX al que se cambió el nombre a mano: su base de datos toma el nuevo.
+        if (!Renombra(bd.filePath(bases.first()), bd.filePath(esperada)))
+            return QStringLiteral("No se puede dar a su base de datos el nombre ") + esperada + QStringLiteral(": ") +
+                   TextoDeErrno(errno);
+        for (const QString& sufijo : SufijosDeSQLite())
+            if (Existe(bd.filePath(bases.first() + sufijo)))
+                Renombra(bd.filePath(bases.first() + sufijo), bd.filePath(esperada + sufijo));
+    }
+    try {
+        const BaseDeDatos base(bd.filePath(esperada));
+        if (base.VersiónDelFichero() > VersiónDelEsquema)
+            return QStringLiteral("Es de una versión más moderna de LUDEX.");
+        QSet<QString> tablas;
+        for (const Registro& fila :
+             base.Selecciona(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
+            tablas.insert(fila.value(QStringLiteral("name")).toString().toLower());
+        for (const TablaDelEsquema& t : TablasDelEsquema())
+            if (!tablas.contains(t.nombre.toLower()))
+                return QStringLiteral("No es un fichero LUDEX: a su base de datos le falta la tabla ") + t.nombre +
+                       QLatin1Char('.');
+    } catch (const ErrorLudex& e) {
+        return QStringLiteral("Su base de datos está dañada o no es de LUDEX: ") + TextoDeError(e);
+    }
+    return {};
+}
+
+// Lo que se mira del archivo pedido antes de cerrar el abierto.
+QString CompruebaArchivoPedido(const QString& real, const QString& pedido) {
+    if (real.isEmpty()) return QStringLiteral("No existe el fichero ") + pedido + QLatin1Char('.');
+    const QFileInfo info(real);
+    if (!info.isFile()) return NombreDeFicheroLUDEX(real) + QStringLiteral(" no es un fichero.");
+    if (info.size() == 0)
+        return QStringLiteral("Está vacío: no es el fichero abierto y no guarda ningún fichero LUDEX.");
+    const ResultadoDelArchivador lista = archivador().Lista(real);
+    if (!lista) return lista.mensaje;
+    qint64 bytes = 0;
+    bool conBase = false;
+    const QString prefijoBD = DirectorioBDActual + QLatin1Char('/') + DirectorioBD + QLatin1Char('/');
+    for (const EntradaDelArchivo& e : lista.entradas) {
+        QString razón = ArchivadorArj::RazónDeEntradaInsegura(e.ruta, DirectorioBDActual);
+        if (razón.isEmpty() && e.especial) razón = QStringLiteral("es un enlace o un fichero especial");
+        if (!razón.isEmpty())
+            return QStringLiteral("El archivo contiene la entrada '") + e.ruta + QStringLiteral("', que ") + razón +
+                   QStringLiteral("; no se extrae nada.");
+        bytes += e.tamaño;
+        if (!e.directorio && e.ruta.startsWith(prefijoBD, Qt::CaseInsensitive) &&
+            e.ruta.endsWith(ExtensiónDeBaseDeDatos, Qt::CaseInsensitive) &&
+            !e.ruta.mid(prefijoBD.size()).contains(QLatin1Char('/')))
+            conBase = true;
+    }
+    if (!conBase) return QStringLiteral("El archivo no contiene la base de datos de ningún fichero LUDEX.");
+    // Cerrar el abierto ocupa lo que su árbol; abrir el pedido, lo que el suyo.
+    return CompruebaEspacio(std::max(bytes, TamañoDelÁrbol()));
+}
+
+// Vuelve a abrir el fichero que se cerró para abrir otro que no se pudo.
+QString ReabreAnterior(const QString& anterior) {
+    const ResultadoDelArchivador r = archivador().Desempaqueta(anterior, RutaBDActual);
+    if (!r) return r.mensaje;
+    QString e = CompruebaÁrbolTraído(anterior);
+    if (e.isEmpty()) {
+        SincronizaSistemaDeFicheros(RutaBDActual);
+        e = CreaMarca(anterior);
+    }
+    if (!e.isEmpty()) {
+        VacíaÁrbolDeTrabajo();
+        return e;
+    }
+    BaseDeDatosActual = RutaDeBaseDeDatosDe(anterior);
+    return {};
+}
+
+// El cambio de fichero abierto: cerrar el de ahora, traer el nuevo, comprobarlo y dejar su
+// marca. Si algo falla después de cerrar el de ahora, se vuelve a abrir.
+bool CambiaDeFichero(const QString& rutaFichero, const TraeÁrbolDeTrabajo& trae) {
+    const QString anterior = DevuelveFicheroLUDEXActual();
+    if (!anterior.isEmpty()) {
+        const QString e = CierraFicheroAbierto(anterior);
+        if (!e.isEmpty()) {
+            Aviso(e);
+            if (DevuelveFicheroLUDEXActual().isEmpty()) QuedaSinFicheroAbierto();
+            return false;
+        }
+    }
+
+    QString e = trae();
+    if (e.isEmpty()) e = CompruebaÁrbolTraído(rutaFichero);
+    if (e.isEmpty()) {
+        // La marca sustituye al archivo: antes, lo extraído ha de estar en el disco.
+        SincronizaSistemaDeFicheros(RutaBDActual);
+        e = CreaMarca(rutaFichero);
+    }
+    if (e.isEmpty()) {
+        BaseDeDatosActual = RutaDeBaseDeDatosDe(rutaFichero);
+        return true;
+    }
+
+    // Lo traído tiene su original en otro sitio (el archivo, los diskettes): se quita.
+    VacíaÁrbolDeTrabajo();
+    if (anterior.isEmpty()) {
+        Aviso(e);
+        QuedaSinFicheroAbierto();
+        return false;
+    }
+    const QString otra = ReabreAnterior(anterior);
+    if (otra.isEmpty()) {
+        Aviso(e + QStringLiteral(" El fichero LUDEX ") + NombreDeFicheroLUDEX(anterior) +
+              QStringLiteral(" sigue abierto."));
+        return false;
+    }
+    Aviso(e + QStringLiteral(" Tampoco se ha podido volver a abrir el fichero LUDEX ") + NombreDeFicheroLUDEX(anterior) +
+          QStringLiteral(": ") + otra + QStringLiteral(" No se ha perdido nada: los dos siguen guardados en ") +
+          RutaFicherosLUDEX + QStringLiteral(" y se pueden abrir con 'Abrir fichero LUDEX'."));
+    QuedaSinFicheroAbierto();
+    return false;
+}
+
+void AbiertoConÉxito() {
+    ChequeaFicherosDeLaBaseDeDatos();
+    IniciaSesiónDeEducador();
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ nombres y rutas
+
+QString NombreDeFicheroLUDEX(const QString& ruta) {
+    QString n = QFileInfo(ruta).fileName().toUpper();
+    if (n.endsWith(ExtensiónDeFicheroLUDEX) || n.endsWith(ExtensiónDeBaseDeDatos)) n.chop(4);
+    return n + ExtensiónDeFicheroLUDEX;
+}
+
+QString RutaDeFicheroLUDEX(const QString& nombre) {
+    return ConstruyeRuta(RutaFicherosLUDEX, NombreDeFicheroLUDEX(nombre));
+}
+
+QString RutaDeBaseDeDatosDe(const QString& nombre) {
+    return ConstruyeRuta(RutaBD, NombreBase(nombre) + ExtensiónDeBaseDeDatos);
+}
+
+QString BuscaFicheroLUDEX(const QString& nombre) {
+    return BuscaFicheroSinMayúsculas(RutaFicherosLUDEX, NombreDeFicheroLUDEX(nombre));
+}
+
+QStringList NombresDeFicherosLUDEX() {
+    QStringList nombres;
+    const QStringList hay =
+        QDir(RutaFicherosLUDEX).entryList({QStringLiteral("*.LDX")}, QDir::Files | QDir::Readable);
+    for (const QString& n : hay)
+        if (!nombres.contains(n.toUpper())) nombres.append(n.toUpper());
+    std::sort(nombres.begin(), nombres.end(),
+              [](const QString& a, const QString& b) { return ComparaTextos(a, b) < 0; });
+    return nombres;
+}
+
+// ------------------------------------------------------------------ directorio temporal
+
+QString DevuelveDirectorioTemporal() { return ConstruyeRuta(RutaAplicación, DirectorioTemporal); }
+
+void CreaDirectorioTemporal() {
+    const QString ruta = DevuelveDirectorioTemporal();
+    if (::mkdir(Codifica(ruta).constData(), 0777) == 0) return;
+    const int e = errno;
+    // Ya existe: vale tal cual.
+    if (e == EEXIST && QFileInfo(ruta).isDir()) return;
+    MuestraErrorFatal(QString(), QStringLiteral("CreaDirectorioTemporal (LUDEX)"), NúmeroDeErrorDeErrno(e));
+}
+
+void EliminaDirectorioTemporal() {
+    const QString ruta = DevuelveDirectorioTemporal();
+    // removeRecursively no sigue los enlaces; lo que no pueda borrar lo deja.
+    if (QFileInfo(ruta).isDir() && !QFileInfo(ruta).isSymLink()) QDir(ruta).removeRecursively();
+}
+
+// ------------------------------------------------------------------ empaquetar
+
+bool EmpaquetaFicheroLUDEX(const QString& ruta) {
+    const QString e = CierraFicheroAbierto(ruta);
+    if (e.isEmpty()) return true;
+    Aviso(e);
+    return false;
+}
+
+bool DesempaquetaFicheroLUDEX(const QString& ruta) {
+    const ResultadoDelArchivador r = archivador().Desempaqueta(ruta, RutaBDActual);
+    if (r) return true;
+    Aviso(r.mensaje);
+    return false;
+}
+
+// ------------------------------------------------------------------ abrir
+
+bool AbreFicheroLUDEXDesde(const QString& rutaFichero, const TraeÁrbolDeTrabajo& trae) {
+    if (!CambiaDeFichero(rutaFichero, trae)) return false;
+    AbiertoConÉxito();
+    return true;
+}
+
+bool AbrirFicheroLUDEX(const QString& rutaBD, const QString& rutaFichero) {
+    const QString nombre = NombreDeFicheroLUDEX(rutaFichero);
+    const QString directorio = QFileInfo(rutaFichero).path();
+    const QString actual = DevuelveFicheroLUDEXActual();
+    if (!actual.isEmpty() && NombreDeFicheroLUDEX(actual) == nombre &&
+        QFileInfo(actual).absolutePath() == QFileInfo(rutaFichero).absolutePath()) {
+        const QString real = BuscaFicheroSinMayúsculas(RutaBD, NombreBase(nombre) + ExtensiónDeBaseDeDatos);
+        BaseDeDatosActual = real.isEmpty() ? rutaBD : real;
+        AbiertoConÉxito();
+        return true;
+    }
+
+    const QString real = BuscaFicheroSinMayúsculas(directorio, nombre);
+    const QString problema = CompruebaArchivoPedido(real, nombre);
+    if (!problema.isEmpty()) {
+        Aviso(QStringLiteral("No se puede abrir el fichero LUDEX ") + nombre + QStringLiteral(". ") + problema);
+        return false;
+    }
+    const QString destino = ConstruyeRuta(directorio, nombre);
+    return AbreFicheroLUDEXDesde(destino, [&]() -> QString {
+        const ResultadoDelArchivador r = archivador().Desempaqueta(real, RutaBDActual);
+        if (!r) return r.mensaje;
+        // Puesto a mano con minúsculas: en adelante, con su nombre en mayúsculas.
+        if (real != destino && !Existe(destino)) Renombra(real, destino);
+        return QString();
+    });
+}
+
+// ------------------------------------------------------------------ crear
+
+bool CreaFicheroLUDEX(const QString& nombreDado) {
+    const QString nombre = NombreDeFicheroLUDEX(nombreDado);
+    const QString base = NombreBase(nombre);
+    Mensaje(QStringLiteral("Por favor, espere mientras se procede a crear el fichero LUDEX ") + nombre +
+                QStringLiteral(" . Pulse 'Aceptar' para empezar."),
+            vbInformation);
+    EstableceCursorDelRatón(PunteroDeEspera);
+    auto falla = [&](const QString& texto) {
+        Aviso(QStringLiteral("No se ha podido crear el fichero LUDEX ") + nombre + QStringLiteral(". ") + texto);
+        EstableceCursorDelRatón(PunteroPorDefecto);
+        return false;
+    };
+
+    if (!EsNombreDeFicheroVálido(base)) return falla(QStringLiteral("Nombre sin extensión no válido."));
+    if (!BuscaFicheroLUDEX(nombre).isEmpty()) return falla(QStringLiteral("Ya existe un fichero LUDEX con ese nombre."));
+    if (!QDir().mkpath(RutaFicherosLUDEX))
+        return falla(QStringLiteral("No se puede crear el directorio ") + RutaFicherosLUDEX + QLatin1Char('.'));
+    const QString espacio = CompruebaEspacio(TamañoDelÁrbol());
+    if (!espacio.isEmpty()) return falla(espacio);
+
+    // La base de datos nueva se prepara aparte: el fichero abierto no se toca hasta que está.
+    QTemporaryDir aparte(RutaAplicación + QStringLiteral("/.ludex-desempaquetando-nuevo-XXXXXX"));
+    if (!aparte.isValid())
+        return falla(QStringLiteral("No se puede preparar en ") + RutaAplicación + QStringLiteral(": ") +
+                     aparte.errorString() + QLatin1Char('.'));
+    const QString nueva = aparte.path() + QLatin1Char('/') + base + ExtensiónDeBaseDeDatos;
+    CreaBaseDeDatos(nueva);
+    IntroduceSentenciasSQL(nueva);
+    try {
+        const BaseDeDatos bd(nueva);
+        Tabla educadores(bd, QStringLiteral("Educadores"));
+        educadores.Alta({{QStringLiteral("Nombre"), base},
+                         {QStringLiteral("Password"), ProtegeContraseña(base)},
+                         {QStringLiteral("NivelDeAcceso"), NivelAdministrador},
+                         {QStringLiteral("EducadorAlta"), 0},
+                         {QStringLiteral("FechaAlta"), servicios().reloj->Hoy().toString(QStringLiteral("dd/MM/yyyy"))}});
+    } catch (const ErrorLudex& e) {
+        return falla(TextoDeError(e));
+    }
+    if (!Sincroniza(nueva)) return falla(TextoDeErrno(errno));
+
+    const QString rutaFichero = RutaDeFicheroLUDEX(nombre);
+    const bool hecho = CambiaDeFichero(rutaFichero, [&]() -> QString {
+        if (!QDir().mkpath(RutaBD)) return QStringLiteral("No se puede crear el directorio ") + RutaBD + QLatin1Char('.');
+        if (!Renombra(nueva, RutaDeBaseDeDatosDe(nombre)))
+            return QStringLiteral("No se ha podido crear el fichero LUDEX ") + nombre + QStringLiteral(". ") +
+                   TextoDeErrno(errno);
+        return QString();
+    });
+    if (!hecho) {
+        EstableceCursorDelRatón(PunteroPorDefecto);
+        return false;
+    }
+    ChequeaFicherosDeLaBaseDeDatos();
+    EstableceCursorDelRatón(PunteroPorDefecto);
+    Mensaje(QStringLiteral("El fichero LUDEX ") + nombre + QStringLiteral(" ha sido creado y abierto."), vbInformation);
+    return true;
+}
+
+void ActivaPrimerEducador(const QString& nombre) {
+    NombreEducadorActivo = NombreBase(nombre);
+    // El primer contador de una tabla nueva.
+    NúmeroEducadorActivo = 1;
+    EstablecerNuevoNivelDeAcceso(NivelAdministrador);
+    PonTextoDeEtiquetaPrincipal(QStringLiteral("labEducadorActivo"), NombreEducadorActivo);
+    PonTextoDeEtiquetaPrincipal(QStringLiteral("labNivelDeAcceso"), DevuelveNombreNivelDeAcceso(NivelDeAccesoActivo));
+}
+
+// ------------------------------------------------------------------ entrada del educador
+
+void IniciaSesiónDeEducador() {
+    NombreEducadorActivo = QStringLiteral("NINGUNO");
+    NúmeroEducadorActivo = -1;
+    EstablecerNuevoNivelDeAcceso(NivelSinPermiso);
+    if (const auto& inicio = InicioDeSesión()) inicio();
+    EstableceCursorDelRatón(PunteroDeEspera);
+}
+
+void InstalaInicioDeSesión(std::function<void()> muestraVentanaDeEntrada) {
+    InicioDeSesión() = std::move(muestraVentanaDeEntrada);
+}
+
+// ------------------------------------------------------------------ mantenimiento
+
+namespace {
+
+// La base de datos abierta, o "" tras avisar de que no hay ninguna.
+QString BaseAbierta() {
+    if (!BaseDeDatosActual.isEmpty() && QFileInfo(BaseDeDatosActual).isFile()) return BaseDeDatosActual;
+    Aviso(QStringLiteral("No hay ningún fichero LUDEX abierto."));
+    return {};
+}
+
+QString RutaDeLaCopia() { return ConstruyeRuta(RutaBD, NombreDeLaCopiaCompactada); }
+
+// Quita una copia anterior con lo que SQLite tuviera junto a ella.
+void QuitaCopia(const QString& copia) {
+    QFile::remove(copia);
+    for (const QString& sufijo : SufijosDeSQLite()) QFile::remove(copia + sufijo);
+}
+
+// "ok" de SQLite; cualquier otra cosa es daño.
+bool Íntegra(const BaseDeDatos& bd) {
+    const QList<Registro> filas = bd.Selecciona(QStringLiteral("PRAGMA integrity_check"));
+    return filas.size() == 1 && !filas.first().isEmpty() &&
+           filas.first().first().toString().compare(QLatin1String("ok"), Qt::CaseInsensitive) == 0;
+}
+
+// Copia de `origen` a `destino` todo lo que se pueda leer de las tablas del esquema. Lee
+// por tramos de filas en orden: un tramo ilegible se salta y se sigue más allá.
+void RecuperaFilas(const BaseDeDatos& origen, BaseDeDatos& destino) {
+    for (const TablaDelEsquema& tabla : TablasDelEsquema()) {
+        const QString nombreSQL = QLatin1Char('"') + tabla.nombre + QLatin1Char('"');
+        QStringList columnas;
+        try {
+            QSet<QString> hay;
+            for (const Registro& c : origen.Selecciona(QStringLiteral("PRAGMA table_info(") + nombreSQL + QLatin1Char(')')))
+                hay.insert(c.value(QStringLiteral("name")).toString().toLower());
+            for (const CampoDelEsquema& campo : tabla.campos)
+                if (hay.contains(campo.nombre.toLower())) columnas.append(campo.nombre);
+        } catch (const ErrorLudex&) {
+            continue;
+        }
+        if (columnas.isEmpty()) continue;
+
+        QStringList entrecomilladas, marcadores;
+        for (int i = 0; i < columnas.size(); ++i) {
+            entrecomilladas.append(QLatin1Char('"') + columnas.at(i) + QLatin1Char('"'));
+            marcadores.append(QStringLiteral(":c%1").arg(i));
+        }
+        const QString lectura = QStringLiteral("SELECT rowid AS \"ludex_fila\", ") +
+                                entrecomilladas.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + nombreSQL +
+                                QStringLiteral(" WHERE rowid > :desde ORDER BY rowid LIMIT :lote");
+        const QString escritura = QStringLiteral("INSERT OR IGNORE INTO ") + nombreSQL + QStringLiteral(" (") +
+                                  entrecomilladas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                                  marcadores.join(QStringLiteral(", ")) + QLatin1Char(')');
+        // Los Número empiezan en 1. Se lee por tramos; ante un tramo ilegible se pasa a leer
+        // de fila en fila, y una fila ilegible se salta cada vez más lejos hasta rendirse.
+        qint64 desde = 0;
+        qint64 salto = 1;
+        int lote = 256;
+        int seguidas = 0;
+        int fallos = 0;
+        for (;;) {
+            QList<Registro> filas;
+            try {
+                filas = origen.Selecciona(lectura, {{QStringLiteral("desde"), desde}, {QStringLiteral("lote"), lote}});
+            } catch (const ErrorLudex&) {
+                if (lote > 1) {
+                    lote = 1;
+                    continue;
+                }
+                if (++fallos > 40) break;
+                desde += salto;
+                salto *= 2;
+                continue;
+            }
+            if (filas.isEmpty()) break;
+            salto = 1;
+            if (lote == 1 && ++seguidas >= 64) {
+                lote = 256;
+                seguidas = 0;
+            }
+            for (const Registro& fila : filas) {
+                QVariantMap valores;
+                for (int i = 0; i < columnas.size(); ++i)
+                    valores.insert(QStringLiteral("c%1").arg(i), fila.value(columnas.at(i)));
+                destino.Ejecuta(escritura, valores);
+                desde = fila.value(QStringLiteral("ludex_fila")).toLongLong();
+            }
+        }
+    }
+    // Los contadores siguen por donde iban: un Número borrado no se vuelve a dar.
+    try {
+        for (const Registro& s : origen.Selecciona(QStringLiteral("SELECT name, seq FROM sqlite_sequence"))) {
+            const QVariantMap v{{QStringLiteral("nombre"), s.value(QStringLiteral("name"))},
+                                {QStringLiteral("seq"), s.value(QStringLiteral("seq"))}};
+            if (destino.Ejecuta(QStringLiteral("UPDATE sqlite_sequence SET seq = :seq WHERE name = :nombre AND seq < :seq"),
+                                v) == 0 &&
+                destino.Selecciona(QStringLiteral("SELECT 1 FROM sqlite_sequence WHERE name = :nombre"),
+                                   {{QStringLiteral("nombre"), s.value(QStringLiteral("name"))}})
+                    .isEmpty())
+                destino.Ejecuta(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (:nombre, :seq)"), v);
+        }
+    } catch (const ErrorLudex&) {
+        // Sin la tabla de contadores legible siguen desde el mayor Número recuperado.
+    }
+}
+
+// La copia comprobada ocupa el sitio de la base de datos abierta, de una vez.
+bool PonCopiaEnSuSitio(const QString& copia, const QString& actual) {
+    if (!Sincroniza(copia)) return false;
+    if (!Renombra(copia, actual)) return false;
+    for (const QString& sufijo : SufijosDeSQLite()) QFile::remove(actual + sufijo);
+    return true;
+}
+
+}  // namespace
+
+bool CompactaFicheroLUDEX() {
+    const QString actual = BaseAbierta();
+    if (actual.isEmpty()) return false;
+    CierraBaseDeDatosCompartida();
+    const QString copia = RutaDeLaCopia();
+    QuitaCopia(copia);
+    try {
+        {
+            BaseDeDatos bd(actual);
+            bd.Ejecuta(QStringLiteral("VACUUM INTO :destino"), {{QStringLiteral("destino"), copia}});
+        }
+        const BaseDeDatos comprobación(copia);
+        if (!Íntegra(comprobación)) throw ErrorLudex(errBaseDeDatosNoReconocida, QStringLiteral("La copia compactada no pasa la comprobación"));
+    } catch (const ErrorLudex& e) {
+        QuitaCopia(copia);
+        Aviso(QStringLiteral("No se ha podido compactar el fichero LUDEX actual ") + NombreDeFicheroLUDEX(actual) +
+              QStringLiteral(". ") + TextoDeError(e) + QStringLiteral(" Sigue como estaba."));
+        return false;
+    }
+    if (!PonCopiaEnSuSitio(copia, actual)) {
+        Mensaje(QStringLiteral("Imposible eliminar el fichero LUDEX sin compactar. No se ha podido compactar el fichero "
+                               "LUDEX actual."),
+                vbInformation);
+        return false;
+    }
+    Información(QStringLiteral("El fichero LUDEX actual ha sido compactado."));
+    return true;
+}
+
+bool ReparaFicheroLUDEX() {
+    const QString actual = BaseAbierta();
+    if (actual.isEmpty()) return false;
+    const QString nombre = NombreDeFicheroLUDEX(actual);
+    CierraBaseDeDatosCompartida();
+    auto noSePudo = [&](const QString& porqué) {
+        Aviso(QStringLiteral("No se ha podido reparar el fichero LUDEX actual ") + nombre + QStringLiteral(". ") + porqué);
+        return false;
+    };
+
+    bool íntegra = false;
+    try {
+        BaseDeDatos bd(actual);
+        try {
+            íntegra = Íntegra(bd);
+        } catch (const ErrorLudex&) {
+            íntegra = false;
+        }
+        // Sana: sólo se rehacen sus índices (por si el orden de los textos cambió).
+        if (íntegra) bd.Ejecuta(QStringLiteral("REINDEX"));
+    } catch (const ErrorLudex& e) {
+        if (!íntegra) return noSePudo(QStringLiteral("Su base de datos no se puede leer: ") + TextoDeError(e));
+        íntegra = false;
+    }
+
+    if (!íntegra) {
+        // Dañada: una base de datos nueva con todo lo que se pueda leer de la vieja.
+        const QString copia = RutaDeLaCopia();
+        QuitaCopia(copia);
+        const QString espacio = CompruebaEspacio(QFileInfo(actual).size());
+        if (!espacio.isEmpty()) return noSePudo(espacio + QStringLiteral(" Sigue como estaba."));
+        CreaBaseDeDatos(copia);
+        IntroduceSentenciasSQL(copia);
+        try {
+            {
+                const BaseDeDatos origen(actual);
+                BaseDeDatos destino(copia);
+                Transacción transacción(destino);
+                RecuperaFilas(origen, destino);
+                transacción.Confirma();
+            }
+            const BaseDeDatos comprobación(copia);
+            if (!Íntegra(comprobación))
+                throw ErrorLudex(errBaseDeDatosNoReconocida, QStringLiteral("La base de datos rehecha no pasa la comprobación"));
+        } catch (const ErrorLudex& e) {
+            QuitaCopia(copia);
+            return noSePudo(TextoDeError(e) + QStringLiteral(" Sigue como estaba."));
+        }
+        if (!PonCopiaEnSuSitio(copia, actual))
+            return noSePudo(QStringLiteral("No se puede sustituir la base de datos dañada: ") + TextoDeErrno(errno) +
+                            QStringLiteral(" La rehecha queda en ") + copia + QLatin1Char('.'));
+    }
+    Información(QStringLiteral("El fichero LUDEX actual ha sido reparado en lo posible."));
+    return true;
+}
+
+bool RenombraFicheroLUDEXActual(const QString& nuevoDado) {
+    const QString actual = DevuelveFicheroLUDEXActual();
+    if (actual.isEmpty() || BaseDeDatosActual.isEmpty()) {
+        Aviso(QStringLiteral("No hay ningún fichero LUDEX abierto."));
+        return false;
+    }
+    const QString antiguo = NombreDeFicheroLUDEX(actual);
+    const QString nuevo = NombreDeFicheroLUDEX(nuevoDado);
+    auto falla = [&](const QString& porqué) {
+        Aviso(QStringLiteral("No se ha podido cambiar el nombre del fichero LUDEX ") + antiguo + QStringLiteral(" a ") +
+              nuevo + QStringLiteral(". ") + porqué);
+        return false;
+    };
+    if (!EsNombreDeFicheroVálido(NombreBase(nuevo))) return falla(QStringLiteral("Nombre sin extensión no válido."));
+
+    const QString baseAntigua = QFileInfo(BaseDeDatosActual).isFile()
+                                    ? BaseDeDatosActual
+                                    : BuscaFicheroSinMayúsculas(RutaBD, NombreBase(antiguo) + ExtensiónDeBaseDeDatos);
+    if (baseAntigua.isEmpty()) return falla(QStringLiteral("No se encuentra su base de datos."));
+    const QString baseNueva = RutaDeBaseDeDatosDe(nuevo);
+    const QString marcaNueva = ConstruyeRuta(QFileInfo(actual).path(), nuevo);
+
+    // Todo lo que cambia de nombre, en su orden: la marca, la base de datos y lo que SQLite
+    // tiene junto a ella (y el .LDB de una instalación antigua).
+    QList<QPair<QString, QString>> pasos;
+    const bool conMarca = Existe(actual);
+    if (conMarca) pasos.append({actual, marcaNueva});
+    pasos.append({baseAntigua, baseNueva});
+    for (const QString& sufijo : SufijosDeSQLite())
+        if (Existe(baseAntigua + sufijo)) pasos.append({baseAntigua + sufijo, baseNueva + sufijo});
+    const QString bloqueo = BuscaFicheroSinMayúsculas(RutaBD, NombreBase(antiguo) + QStringLiteral(".LDB"));
+    if (!bloqueo.isEmpty()) pasos.append({bloqueo, ConstruyeRuta(RutaBD, NombreBase(nuevo) + QStringLiteral(".LDB"))});
+
+    for (const auto& [de, a] : pasos)
+        if (Existe(a) && de.compare(a, Qt::CaseInsensitive) != 0)
+            return falla(QStringLiteral("Ya existe ") + a + QLatin1Char('.'));
+
+    CierraBaseDeDatosCompartida();
+    QList<QPair<QString, QString>> hechos;
+    auto deshaz = [&] {
+        for (auto it = hechos.crbegin(); it != hechos.crend(); ++it) Renombra(it->second, it->first);
+    };
+    for (const auto& paso : pasos) {
+        if (!Renombra(paso.first, paso.second)) {
+            const int e = errno;
+            deshaz();
+            return falla(TextoDeErrno(e) + QStringLiteral(" Conserva su nombre."));
+        }
+        hechos.append(paso);
+    }
+    if (!conMarca) {
+        const QString e = CreaMarca(marcaNueva);
+        if (!e.isEmpty()) {
+            deshaz();
+            return falla(e + QStringLiteral(" Conserva su nombre."));
+        }
+    }
+    BaseDeDatosActual = baseNueva;
+    return true;
+}
+
+// ------------------------------------------------------------------ tablas
+
+bool TablaSinDatos(const Tabla& tabla) {
+    try {
+        return tabla.Vacía();
+    } catch (const ErrorLudex& e) {
+        MuestraErrorFatal(QString(), QStringLiteral("TablaSinDatos (LUDEX)"), e.número());
+    }
+}
