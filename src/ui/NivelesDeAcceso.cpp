@@ -186,6 +186,25 @@ void MonitorizaBotón(QPushButton* botón) {
     botón->setEnabled(!texto.isEmpty() && ExisteElementoEnCaja(boxNombre, texto));
 }
 
+void MonitorizaBotón(QPushButton* botón, bool nombreEnLaLista) {
+    const QString origen = QStringLiteral("MonitorizaBotón (LUDEX)");
+    if (!botón) MuestraErrorFatal(QString(), origen, errVariableDeObjetoNoEstablecida);
+    const QString tag = botón->property("Tag").toString();
+    if (tag == QStringLiteral("Refrescar")) {
+        botón->setEnabled(true);
+        return;
+    }
+    if (!EsTagDeRegistro(tag)) {
+        QWidget* ventana = botón->window();
+        MuestraErrorFatal(QStringLiteral("El Tag '") + tag + QStringLiteral("' del botón ") +
+                              botón->objectName() + QStringLiteral(" no está contemplado (Tag de la ventana ") +
+                              ventana->objectName() + QStringLiteral(": '") +
+                              ventana->property("Tag").toString() + QStringLiteral("')"),
+                          origen, 0);
+    }
+    botón->setEnabled(nombreEnLaLista);
+}
+
 void AvisoSóloAdministradores() {
     Pitido();
     Mensaje(QStringLiteral("Esta operación sólo puede ser realizada por ADMINISTRADORES"), vbExclamation);

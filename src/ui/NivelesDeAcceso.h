@@ -36,6 +36,9 @@ void EstadoDeBotonesInicial(QWidget* ventana);
 // Vuelve a decidir si un botón está activo según su Tag (propiedad dinámica "Tag")
 // y el texto de la caja boxNombre de su ventana. Un Tag desconocido: cuadro fatal.
 void MonitorizaBotón(QPushButton* botón);
+// La misma regla cuando quien llama ya sabe si el texto de boxNombre es uno de sus
+// elementos (las ventanas de registros lo saben sin recorrer una caja de miles de nombres).
+void MonitorizaBotón(QPushButton* botón, bool nombreEnLaLista);
 
 // Pitido y "Esta operación sólo puede ser realizada por ADMINISTRADORES".
 void AvisoSóloAdministradores();
