@@ -10,7 +10,6 @@
 #include "datafile/UtilidadesDeTablas.h"
 
 #include <QComboBox>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -25,6 +24,8 @@
 #include <cerrno>
 #include <optional>
 
+#include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -43,13 +44,13 @@ QString Directorio(Clase clase) {
     return {};
 }
 
-// Lo que dicen los mensajes de "la ruta correspondiente a los ...".
+// Lo que dicen los mensajes de "la ruta correspondiente a ...".
 QString NombreDeLaRuta(Clase clase) {
     switch (clase) {
-    case Clase::Dibujo: return QStringLiteral("dibujos");
-    case Clase::Sonido: return QStringLiteral("sonidos");
-    case Clase::Voz: return QStringLiteral("voces");
-    case Clase::SecuenciaAVI: return QStringLiteral("secuencias AVI");
+    case Clase::Dibujo: return QStringLiteral("los dibujos");
+    case Clase::Sonido: return QStringLiteral("los sonidos");
+    case Clase::Voz: return QStringLiteral("las voces");
+    case Clase::SecuenciaAVI: return QStringLiteral("las secuencias AVI");
     }
     return {};
 }
@@ -93,11 +94,21 @@ QSet<QString> NombresDelDirectorio(const QString& directorio) {
     QSet<QString> nombres;
     // Un directorio vacío sería el actual.
     if (directorio.isEmpty()) return nombres;
-    QDirIterator i(directorio, QDir::Files | QDir::Hidden);
-    while (i.hasNext()) {
-        i.next();
-        nombres.insert(i.fileName().toCaseFolded());
+    // readdir da el tipo de cada entrada sin mirarla una a una: con miles de ficheros es
+    // la mitad de tiempo que QDirIterator.
+    const QByteArray ruta = QFile::encodeName(directorio);
+    DIR* dir = ::opendir(ruta.constData());
+    if (!dir) return nombres;
+    while (const dirent* entrada = ::readdir(dir)) {
+        bool esFichero = entrada->d_type == DT_REG;
+        if (entrada->d_type == DT_UNKNOWN || entrada->d_type == DT_LNK) {
+            // Un enlace vale si lleva a un fichero.
+            struct stat datos {};
+            esFichero = ::stat((ruta + '/' + entrada->d_name).constData(), &datos) == 0 && S_ISREG(datos.st_mode);
+        }
+        if (esFichero) nombres.insert(QFile::decodeName(entrada->d_name).toCaseFolded());
     }
+    ::closedir(dir);
     return nombres;
 }
 
@@ -248,7 +259,10 @@ public:
     explicit Respaldo(const QString& ruta) : ruta_(ruta) {
         const QFileInfo info(ruta);
         permisos_ = info.permissions();
-        copia_ = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".eliminando");
+        // En el directorio temporal, que no se guarda con el fichero LUDEX; si no está, junto
+        // al fichero, oculto.
+        const QString dónde = QFileInfo(RutaTemporal).isDir() ? RutaTemporal : info.absolutePath();
+        copia_ = ConstruyeRuta(dónde, QStringLiteral(".") + info.fileName() + QStringLiteral(".eliminando"));
         ::unlink(QFile::encodeName(copia_).constData());
         // Sin enlaces duros (otro sistema de ficheros) se sigue sin respaldo.
         hecho_ = ::link(QFile::encodeName(ruta_).constData(), QFile::encodeName(copia_).constData()) == 0;
@@ -307,7 +321,7 @@ bool EliminaFicheroYSusRegistros(Clase clase, const char* procedimiento, Caja ca
     try {
         const QString ruta = BuscaFicheroSinMayúsculas(Directorio(clase), nombre);
         if (ruta.isEmpty()) {
-            AvisaNoEncontrado(nombre, QStringLiteral("la ruta correspondiente a los ") + NombreDeLaRuta(clase));
+            AvisaNoEncontrado(nombre, QStringLiteral("la ruta correspondiente a ") + NombreDeLaRuta(clase));
             return false;
         }
         UsoDeLaCompartida uso;
@@ -346,6 +360,9 @@ bool EliminaFicheroYSusRegistros(Clase clase, const char* procedimiento, Caja ca
         };
         return EliminaRegistrosYFichero(&uso.bd(), eliminaRegistros, ruta);
     } catch (const ErrorLudex& e) {
+        // La base de datos en uso o un fallo del disco al confirmar: ya se ha deshecho
+        // todo y el fichero ha vuelto a su sitio.
+        if (TrataErrorDeFichero(e.número(), true)) return false;
         MuestraErrorFatal(QString(), Origen(procedimiento), e.número());
     }
 }
