@@ -194,22 +194,23 @@ frmEncontrarFichero::frmEncontrarFichero(QWidget* padre)
     cmdAyuda = Botón(QStringLiteral("cmdAyuda"), QStringLiteral("&?"));
 
     // Tres columnas: el fichero y su tipo; el directorio y su lugar; botones y vista previa.
-    Coloca(labNombreDelFichero, 120, 120, 2300, 255);
-    Coloca(txtNombreDelFichero, 120, 375, 2300, 285);
-    Coloca(filCajaDeFicheros, 120, 720, 2300, 2100);
-    Coloca(labTipoDeFichero, 120, 2910, 2300, 255);
-    Coloca(boxTipoDeFichero, 120, 3165, 2300, 315);
-    Coloca(labDirectorios, 2560, 120, 2300, 255);
-    Coloca(labDirectorio, 2560, 375, 2300, 285);
-    Coloca(dirCajaDeDirectorios, 2560, 720, 2300, 2100);
-    Coloca(labUnidadesDeDisco, 2560, 2910, 2300, 255);
-    Coloca(drvCajaDeUnidades, 2560, 3165, 2300, 315);
+    Coloca(labNombreDelFichero, 120, 120, 2520, 255);
+    Coloca(txtNombreDelFichero, 120, 375, 2520, 285);
+    Coloca(filCajaDeFicheros, 120, 720, 2520, 2100);
+    Coloca(labTipoDeFichero, 120, 2910, 2520, 255);
+    Coloca(boxTipoDeFichero, 120, 3165, 2520, 315);
+    Coloca(labDirectorios, 2760, 120, 2120, 255);
+    Coloca(labDirectorio, 2760, 375, 2120, 285);
+    Coloca(dirCajaDeDirectorios, 2760, 720, 2120, 2100);
+    Coloca(labUnidadesDeDisco, 2760, 2910, 2120, 255);
+    Coloca(drvCajaDeUnidades, 2760, 3165, 2120, 315);
     Coloca(cmdAceptar, 5000, 120, 1800, 375);
     Coloca(cmdCancelar, 5000, 570, 1800, 375);
     Coloca(cmdProbar, 5000, 1020, 1800, 375);
     Coloca(cmdAyuda, 5000, 1470, 1800, 375);
-    Coloca(labImagen, 5000, 1950, 1800, 255);
-    Coloca(Imagen, 5000, 2205, 1800, 1275);
+    // La vista previa de los dibujos ocupa el sitio de Probar, que con ellos no se ve.
+    Coloca(labImagen, 5000, 1470, 1800, 255);
+    Coloca(Imagen, 5000, 1725, 1800, 1755);
     Coloca(MMControl, 5000, 1950, 1800, 1530);
 
     setTabOrder(txtNombreDelFichero, filCajaDeFicheros);
@@ -313,6 +314,8 @@ void frmEncontrarFichero::Inicializa() {
     Imagen->setVisible(dibujo);
     labImagen->setVisible(dibujo);
     cmdProbar->setVisible(!dibujo);
+    // Sin Probar, la ayuda sube a su sitio y deja la parte de abajo a la vista previa.
+    Coloca(cmdAyuda, 5000, dibujo ? 1020 : 1470, 1800, 375);
     MMControl->setVisible(clase_ == ClaseDeFichero::SecuenciaAVI);
     VacíaImagen();
 
