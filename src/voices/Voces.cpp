@@ -1,0 +1,23 @@
+#include "voices/Voces.h"
+
+#include "datafile/BaseDeDatos.h"
+#include "datafile/Globales.h"
+#include "datafile/UtilidadesDeTablas.h"
+
+#include <QVariantList>
+
+bool VozConTodasLasFrasesTipo(const BaseDeDatos& bd, const QString& nombre) {
+    Tabla frases(bd, QStringLiteral("FrasesTipo"), QStringLiteral("Índice"));
+    Tabla voces(bd, QStringLiteral("Voces"), QStringLiteral("Nombre"));
+    const qint32 voz = DevuelveCampoNúmero(voces, nombre);
+    if (voz == 0) return false;
+    // La primera que falte basta para que la voz no esté completa.
+    for (int frase = PrimeraFraseTipoDeVoz; frase <= ÚltimaFraseTipoDeVoz; ++frase)
+        if (!frases.Busca(QVariantList{frase, voz})) return false;
+    return true;
+}
+
+bool VozConTodasLasFrasesTipo(const QString& nombre) {
+    const BaseDeDatos bd(BaseDeDatosActual);
+    return VozConTodasLasFrasesTipo(bd, nombre);
+}

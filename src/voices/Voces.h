@@ -1,0 +1,16 @@
+#pragma once
+// Voces del fichero LUDEX abierto: si una voz tiene grabadas todas sus frases tipo.
+#include <QString>
+
+class BaseDeDatos;
+
+// Las frases tipo que una voz completa debe tener grabadas (las 1..5 no se usan).
+inline constexpr int PrimeraFraseTipoDeVoz = 6;
+inline constexpr int ÚltimaFraseTipoDeVoz = 46;
+
+// Cierto si la voz de ese nombre tiene en FrasesTipo un registro para cada frase tipo
+// de la 6 a la 46. Una voz que no existe no tiene ninguna. Abre la base de datos de
+// BaseDeDatosActual y la cierra al acabar.
+bool VozConTodasLasFrasesTipo(const QString& nombre);
+// Lo mismo sobre una base de datos ya abierta.
+bool VozConTodasLasFrasesTipo(const BaseDeDatos& bd, const QString& nombre);
