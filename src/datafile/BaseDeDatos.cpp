@@ -914,15 +914,20 @@ void Transacción::Confirma() {
 
 Transacción::~Transacción() {
     if (terminada_ || !conexión_->abierta) return;
+    const int i = conexión_->puntos.lastIndexOf(nombre_);
     try {
-        // Deshacer hasta este punto deshace también las anidadas que quedasen abiertas.
-        { Sentencia s(*conexión_, QStringLiteral("ROLLBACK TO ") + nombre_, {}, false); }
-        { Sentencia s(*conexión_, QStringLiteral("RELEASE ") + nombre_, {}, false); }
-        const int i = conexión_->puntos.lastIndexOf(nombre_);
-        if (i >= 0) conexión_->puntos.erase(conexión_->puntos.begin() + i, conexión_->puntos.end());
-        ++conexión_->deshechas;
+        if (i == 0) {
+            // La de fuera: un ROLLBACK entero suelta también el bloqueo aunque la
+            // confirmación haya fallado (base de datos ocupada).
+            Sentencia s(*conexión_, QStringLiteral("ROLLBACK"), {}, false);
+        } else {
+            // Deshacer hasta este punto deshace también las anidadas que quedasen abiertas.
+            { Sentencia s(*conexión_, QStringLiteral("ROLLBACK TO ") + nombre_, {}, false); }
+            { Sentencia s(*conexión_, QStringLiteral("RELEASE ") + nombre_, {}, false); }
+        }
     } catch (const ErrorLudex& e) {
         qWarning("No se pudo deshacer la transacción %s: %s", qPrintable(nombre_), e.what());
-        ++conexión_->deshechas;
     }
+    if (i >= 0) conexión_->puntos.erase(conexión_->puntos.begin() + i, conexión_->puntos.end());
+    ++conexión_->deshechas;
 }
