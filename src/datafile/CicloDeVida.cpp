@@ -109,6 +109,14 @@ void Información(const QString& texto) {
     EstableceCursorDelRatón(puntero);
 }
 
+// Un nombre que da el usuario (con o sin extensión), tal cual en mayúsculas: una barra no
+// se toma por directorio, para que la compruebe EsNombreDeFicheroVálido.
+QString NombreDado(const QString& nombre) {
+    QString n = nombre.trimmed().toUpper();
+    if (!n.endsWith(ExtensiónDeFicheroLUDEX)) n += ExtensiónDeFicheroLUDEX;
+    return n;
+}
+
 QString NombreBase(const QString& nombre) {
     const QString n = NombreDeFicheroLUDEX(nombre);
     return n.left(n.size() - ExtensiónDeFicheroLUDEX.size());
@@ -311,7 +319,12 @@ bool CambiaDeFichero(const QString& rutaFichero, const TraeÁrbolDeTrabajo& trae
     }
 
     QString e = trae();
-    if (e.isEmpty()) e = CompruebaÁrbolTraído(rutaFichero);
+    if (e.isEmpty()) {
+        e = CompruebaÁrbolTraído(rutaFichero);
+        if (!e.isEmpty())
+            e = QStringLiteral("No se puede abrir el fichero LUDEX ") + NombreDeFicheroLUDEX(rutaFichero) +
+                QStringLiteral(". ") + e;
+    }
     if (e.isEmpty()) {
         // La marca sustituye al archivo: antes, lo extraído ha de estar en el disco.
         SincronizaSistemaDeFicheros(RutaBDActual);
@@ -453,9 +466,9 @@ bool AbrirFicheroLUDEX(const QString& rutaBD, const QString& rutaFichero) {
 
 // ------------------------------------------------------------------ crear
 
-bool CreaFicheroLUDEX(const QString& nombreDado) {
-    const QString nombre = NombreDeFicheroLUDEX(nombreDado);
-    const QString base = NombreBase(nombre);
+bool CreaFicheroLUDEX(const QString& pedido) {
+    const QString nombre = NombreDado(pedido);
+    const QString base = nombre.left(nombre.size() - ExtensiónDeFicheroLUDEX.size());
     Mensaje(QStringLiteral("Por favor, espere mientras se procede a crear el fichero LUDEX ") + nombre +
                 QStringLiteral(" . Pulse 'Aceptar' para empezar."),
             vbInformation);
@@ -737,20 +750,21 @@ bool ReparaFicheroLUDEX() {
     return true;
 }
 
-bool RenombraFicheroLUDEXActual(const QString& nuevoDado) {
+bool RenombraFicheroLUDEXActual(const QString& pedido) {
     const QString actual = DevuelveFicheroLUDEXActual();
     if (actual.isEmpty() || BaseDeDatosActual.isEmpty()) {
         Aviso(QStringLiteral("No hay ningún fichero LUDEX abierto."));
         return false;
     }
     const QString antiguo = NombreDeFicheroLUDEX(actual);
-    const QString nuevo = NombreDeFicheroLUDEX(nuevoDado);
+    const QString nuevo = NombreDado(pedido);
     auto falla = [&](const QString& porqué) {
         Aviso(QStringLiteral("No se ha podido cambiar el nombre del fichero LUDEX ") + antiguo + QStringLiteral(" a ") +
               nuevo + QStringLiteral(". ") + porqué);
         return false;
     };
-    if (!EsNombreDeFicheroVálido(NombreBase(nuevo))) return falla(QStringLiteral("Nombre sin extensión no válido."));
+    if (!EsNombreDeFicheroVálido(nuevo.left(nuevo.size() - ExtensiónDeFicheroLUDEX.size())))
+        return falla(QStringLiteral("Nombre sin extensión no válido."));
 
     const QString baseAntigua = QFileInfo(BaseDeDatosActual).isFile()
                                     ? BaseDeDatosActual

@@ -1,0 +1,752 @@
+#include "ArchivadorQueFalla.h"
+#include "Dobles.h"
+
+#include "datafile/Archivador.h"
+#include "datafile/BaseDeDatos.h"
+#include "datafile/CicloDeVida.h"
+#include "datafile/Contraseñas.h"
+#include "datafile/Globales.h"
+#include "datafile/RutasDeTrabajo.h"
+#include "ui/NivelesDeAcceso.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include <sqlite3.h>
+
+#include <memory>
+
+using Orden = ArchivadorArj::Orden;
+using Fallo = ArchivadorQueFalla::Fallo;
+
+namespace {
+
+QByteArray Aleatorio(qint64 n, quint32 semilla) {
+    QRandomGenerator g(semilla);
+    QByteArray datos(n, Qt::Uninitialized);
+    for (qint64 i = 0; i < n; ++i) datos[i] = char(g.bounded(256));
+    return datos;
+}
+
+bool Escribe(const QString& ruta, const QByteArray& datos) {
+    QDir().mkpath(QFileInfo(ruta).path());
+    QFile f(ruta);
+    return f.open(QIODevice::WriteOnly) && f.write(datos) == datos.size();
+}
+
+QByteArray Lee(const QString& ruta) {
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) return "<no se puede leer>";
+    return f.readAll();
+}
+
+// Todo lo que hay bajo raíz: ficheros con su contenido y directorios.
+QMap<QString, QByteArray> Instantánea(const QString& raíz) {
+    QMap<QString, QByteArray> mapa;
+    QDirIterator it(raíz, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QString relativa = QDir(raíz).relativeFilePath(it.filePath());
+        if (it.fileInfo().isSymLink())
+            mapa.insert(relativa, "<enlace>");
+        else if (it.fileInfo().isDir())
+            mapa.insert(relativa + "/", "<directorio>");
+        else
+            mapa.insert(relativa, Lee(it.filePath()));
+    }
+    return mapa;
+}
+
+int CorreArj(const QStringList& argumentos, const QString& directorio, QByteArray* salida = nullptr) {
+    QProcess p;
+    p.setWorkingDirectory(directorio);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start("arj", argumentos);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(120000)) return -1;
+    if (salida) *salida = p.readAll();
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+}
+
+qint64 Tamaño(const QString& ruta) { return QFileInfo(ruta).size(); }
+
+QStringList Provisionales(const QString& directorio) {
+    return QDir(directorio).entryList({".ludex-*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// Un directorio de aplicación nuevo con sus directorios de trabajo, y los dobles.
+struct Instalación {
+    QTemporaryDir dir;
+    ServiciosDePrueba s;
+    int entradas = 0;
+
+    Instalación() {
+        RutaAplicación = dir.path();
+        EstableceRutasDeTrabajo();
+        for (const QString& r : RutasDeTrabajoEnOrden()) QDir().mkpath(r);
+        QDir().mkpath(RutaTemporal);
+        BaseDeDatosActual.clear();
+        NombreEducadorActivo = "NINGUNO";
+        NúmeroEducadorActivo = -1;
+        NivelDeAccesoActivo = NivelSinFicheroAbierto;
+        InstalaInicioDeSesión([this] { ++entradas; });
+    }
+    ~Instalación() {
+        CierraBaseDeDatosCompartida();
+        InstalaInicioDeSesión({});
+        InstalaArchivador(nullptr);
+        BaseDeDatosActual.clear();
+    }
+
+    QString ldx(const QString& nombre) const { return RutaFicherosLUDEX + "/" + nombre + ".LDX"; }
+    QString mdb(const QString& nombre) const { return RutaBD + "/" + nombre + ".MDB"; }
+
+    // Crea el fichero NOMBRE con una voz y ficheros multimedia; queda abierto.
+    bool CreaConDatos(const QString& nombre, quint32 semilla) {
+        if (!CreaFicheroLUDEX(nombre + ".LDX")) return false;
+        try {
+            const BaseDeDatos bd(BaseDeDatosActual);
+            Tabla voces(bd, "Voces");
+            voces.Alta({{"Nombre", "VOZ DE " + nombre}});
+        } catch (const ErrorLudex&) {
+            return false;
+        }
+        return Escribe(RutaDibujos + "/perro.bmp", Aleatorio(70 * 1024, semilla)) &&
+               Escribe(RutaDibujos + "/niño.bmp", Aleatorio(3 * 1024, semilla + 1)) &&
+               Escribe(RutaSonidos + "/ladrido.wav", Aleatorio(900 * 1024, semilla + 2)) &&
+               Escribe(RutaVoces + "/hola.wav", Aleatorio(12 * 1024, semilla + 3)) &&
+               Escribe(RutaAVI + "/premio.avi", Aleatorio(300 * 1024, semilla + 4)) &&
+               Escribe(RutaSonidos + "/vacío.wav", QByteArray());
+    }
+
+    QStringList Voces(const QString& ruta) const {
+        QStringList nombres;
+        try {
+            const BaseDeDatos bd(ruta);
+            for (const auto& fila : bd.Selecciona("SELECT \"Nombre\" FROM \"Voces\" ORDER BY \"Número\""))
+                nombres.append(fila.value("Nombre").toString());
+        } catch (const ErrorLudex&) {
+            nombres.append("<ilegible>");
+        }
+        return nombres;
+    }
+};
+
+}  // namespace
+
+class PruebaCicloDeVida : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void createOpensWithFirstEducator();
+    void createWithAnotherOpenPacksIt();
+    void createRefusedNames_data();
+    void createRefusedNames();
+    void createFailsWhenPackingFails();
+    void roundTripIsByteIdentical();
+    void openTheOpenOneOnlyLogsIn();
+    void openShowsProgressWithWindowsDisabled();
+    void openRefusesBadArchives_data();
+    void openRefusesBadArchives();
+    void openHandPlacedLowerCaseAndRenamedFile();
+    void archiverFaults_data();
+    void archiverFaults();
+    void reopenFailsTooNothingLost();
+    void compactKeepsRecordsAndShrinks();
+    void repairSaneDatabase();
+    void repairRebuildsDamagedIndex();
+    void repairSalvagesDamagedPages();
+    void repairRefusesNonDatabase();
+    void renameMovesEverySideFile();
+    void renameRefusesExistingName();
+    void temporaryDirectory();
+    void emptyTable();
+};
+
+// ------------------------------------------------------------------ crear
+
+void PruebaCicloDeVida::createOpensWithFirstEducator() {
+    Instalación i;
+    QVERIFY(CreaFicheroLUDEX("ESCUELA.LDX"));
+    QCOMPARE(i.s.avisos.textos(),
+             QStringList({"Por favor, espere mientras se procede a crear el fichero LUDEX ESCUELA.LDX . Pulse "
+                          "'Aceptar' para empezar.",
+                          "El fichero LUDEX ESCUELA.LDX ha sido creado y abierto."}));
+    QCOMPARE(i.s.avisos.mensajes.first().estilo, int(vbInformation));
+    QCOMPARE(i.s.avisos.pitidos, 0);
+    QVERIFY(QFileInfo(i.ldx("ESCUELA")).isFile());
+    QCOMPARE(Tamaño(i.ldx("ESCUELA")), 0);
+    QCOMPARE(BaseDeDatosActual, i.mdb("ESCUELA"));
+    QCOMPARE(DevuelveFicheroLUDEXActual(), i.ldx("ESCUELA"));
+    QCOMPARE(QDir(RutaBD).entryList(QDir::Files), QStringList({"ESCUELA.MDB"}));
+    QCOMPARE(Provisionales(RutaAplicación), QStringList());
+
+    const BaseDeDatos bd(BaseDeDatosActual);
+    const auto educadores = bd.Selecciona("SELECT * FROM \"Educadores\"");
+    QCOMPARE(educadores.size(), 1);
+    const Registro& e = educadores.first();
+    QCOMPARE(e.value("Número").toInt(), 1);
+    QCOMPARE(e.value("Nombre").toString(), QString("ESCUELA"));
+    QCOMPARE(e.value("NivelDeAcceso").toInt(), 2);
+    QCOMPARE(e.value("EducadorAlta").toInt(), 0);
+    QCOMPARE(e.value("FechaAlta").toString(), QString("05/03/2026"));
+    const QString contraseña = e.value("Password").toString();
+    QVERIFY(EsContraseñaProtegida(contraseña));
+    QVERIFY(ContraseñaCorrecta("escuela", contraseña));
+    QVERIFY(!ContraseñaCorrecta("ESCUELA2", contraseña));
+    QCOMPARE(bd.Consultas().size(), 8);
+
+    ActivaPrimerEducador("ESCUELA");
+    QCOMPARE(NombreEducadorActivo, QString("ESCUELA"));
+    QCOMPARE(NúmeroEducadorActivo, 1);
+    QCOMPARE(int(NivelDeAccesoActivo), int(NivelAdministrador));
+    // Crear no pide entrar: el primer educador ya es el activo.
+    QCOMPARE(i.entradas, 0);
+}
+
+void PruebaCicloDeVida::createWithAnotherOpenPacksIt() {
+    Instalación i;
+    QVERIFY(i.CreaConDatos("UNO", 1));
+    QVERIFY(CreaFicheroLUDEX("DOS.LDX"));
+    QVERIFY(Tamaño(i.ldx("UNO")) > 1000 * 1024);
+    QCOMPARE(Tamaño(i.ldx("DOS")), 0);
+    // El árbol sólo tiene la base de datos nueva; los directorios siguen.
+    QMap<QString, QByteArray> esperado{{"AVI/", "<directorio>"},    {"BD/", "<directorio>"},
+                                       {"DIBUJOS/", "<directorio>"}, {"SONIDOS/", "<directorio>"},
+                                       {"VOCES/", "<directorio>"}};
+    auto árbol = Instantánea(RutaBDActual);
+    QVERIFY(árbol.contains("BD/DOS.MDB"));
+    árbol.remove("BD/DOS.MDB");
+    QCOMPARE(árbol, esperado);
+    // Un fichero cerrado es un archivo que arj lista.
+    QByteArray listado;
+    QCOMPARE(CorreArj({"l", i.ldx("UNO")}, RutaAplicación, &listado), 0);
+    for (const char* entrada : {"UNO.MDB", "perro.bmp", "ladrido.wav", "premio.avi", "hola.wav"})
+        QVERIFY2(listado.contains(entrada), entrada);
+    QCOMPARE(Provisionales(RutaAplicación), QStringList());
+    QCOMPARE(Provisionales(RutaFicherosLUDEX), QStringList());
+}
+
+void PruebaCicloDeVida::createRefusedNames_data() {
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("ya existe") << "UNO.LDX" << "Ya existe un fichero LUDEX con ese nombre.";
+    QTest::newRow("ya existe en minúsculas") << "uno.ldx" << "Ya existe un fichero LUDEX con ese nombre.";
+    QTest::newRow("demasiado largo") << "NUEVENUEV.LDX" << "Nombre sin extensión no válido.";
+    QTest::newRow("con barra") << "A/B.LDX" << "Nombre sin extensión no válido.";
+}
+
+void PruebaCicloDeVida::createRefusedNames() {
+    QFETCH(QString, nombre);
+    QFETCH(QString, motivo);
+    Instalación i;
+    QVERIFY(i.CreaConDatos("UNO", 1));
+    const auto antes = Instantánea(RutaAplicación);
+    i.s.avisos.limpia();
+    QVERIFY(!CreaFicheroLUDEX(nombre));
+    QCOMPARE(i.s.avisos.pitidos, 1);
+    QCOMPARE(i.s.avisos.mensajes.size(), 2);
+    QVERIFY2(i.s.avisos.mensajes.last().texto.endsWith(motivo), qPrintable(i.s.avisos.mensajes.last().texto));
+    QCOMPARE(i.s.avisos.mensajes.last().estilo, int(vbExclamation));
+    QCOMPARE(Instantánea(RutaAplicación), antes);
+    QCOMPARE(BaseDeDatosActual, i.mdb("UNO"));
+}
+
+void PruebaCicloDeVida::createFailsWhenPackingFails() {
+    Instalación i;
+    QVERIFY(i.CreaConDatos("UNO", 1));
+    const auto antes = Instantánea(RutaAplicación);
+    ArchivadorQueFalla arj;
+    arj.FallaEn(Orden::Añadir, Fallo::DiscoLleno);
+    InstalaArchivador(&arj);
+    i.s.avisos.limpia();
+    QVERIFY(!CreaFicheroLUDEX("DOS.LDX"));
+    QCOMPARE(arj.fallosProvocados, 1);
+    const QString aviso = i.s.avisos.mensajes.last().texto;
+    QVERIFY2(aviso.contains("UNO.LDX") && aviso.contains("disco"), qPrintable(aviso));
+    // Ni rastro del nuevo; el abierto sigue como estaba.
+    QCOMPARE(Instantánea(RutaAplicación), antes);
+    QCOMPARE(BaseDeDatosActual, i.mdb("UNO"));
+    QCOMPARE(DevuelveFicheroLUDEXActual(), i.ldx("UNO"));
+}
+
+// ------------------------------------------------------------------ abrir y cerrar
+
+void PruebaCicloDeVida::roundTripIsByteIdentical() {
+    Instalación i;
+    QVERIFY(i.CreaConDatos("UNO", 1));
+    QDir().mkpath(RutaAVI + "/vacío/más vacío");
+    CierraBaseDeDatosCompartida();
+    const auto árbolDeUno = Instantánea(RutaBDActual);
+    QVERIFY(i.CreaConDatos("DOS", 50));
+    const auto árbolDeDos = Instantánea(RutaBDActual);
+
+    i.s.avisos.limpia();
+    QVERIFY(AbrirFicheroLUDEX(i.mdb("UNO"), i.ldx("UNO")));
+    QCOMPARE(i.s.avisos.pitidos, 0);
+    QCOMPARE(Instantánea(RutaBDActual), árbolDeUno);
+    QCOMPARE(BaseDeDatosActual, i.mdb("UNO"));
+    QCOMPARE(Tamaño(i.ldx("UNO")), 0);
+    QVERIFY(Tamaño(i.ldx("DOS")) > 0);
+    QCOMPARE(i.entradas, 1);
+    QCOMPARE(NombreEducadorActivo, QString("NINGUNO"));
+    QCOMPARE(int(NivelDeAccesoActivo), int(NivelSinPermiso));
+
+    QVERIFY(AbrirFicheroLUDEX(i.mdb("DOS"), i.ldx("DOS")));
+    QCOMPARE(Instantánea(RutaBDActual), árbolDeDos);
+    QCOMPARE(i.Voces(BaseDeDatosActual), QStringList({"VOZ DE DOS"}));
+    QCOMPARE(Provisionales(RutaAplicación), QStringList());
+    QCOMPARE(Provisionales(RutaFicherosLUDEX), QStringList());
+}
+
+void PruebaCicloDeVida::openTheOpenOneOnlyLogsIn() {
+    Instalación i;
+    QVERIFY(i.CreaConDatos("UNO", 1));
+    ArchivadorQueFalla arj;
+    InstalaArchivador(&arj);
+    QVERIFY(AbrirFicheroLUDEX(i.mdb("UNO"), i.ldx("UNO")));
+    QCOMPARE(arj.órdenes, QStringList());
+    QCOMPARE(Tamaño(i.ldx("UNO")), 0);
+    QCOMPARE(i.entradas, 1);
+}
+
+void PruebaCicloDeVida::openShowsProgressWithWindowsDisabled() {
+    Instalación i;
+    QVERIFY(i.CreaConDatos("UNO", 1));
+    QVERIFY(i.CreaConDatos("DOS", 2));
+    QWidget principal;
+    principal.show();
+    ArchivadorArj arj;
+    QStringList fases;
+    int avances = 0;
+    bool siempreDesactivada = true;
+    arj.ObservaProgreso([&](const QString& etiqueta, int porcentaje) {
+        if (!fases.contains(etiqueta)) fases.append(etiqueta);
+        if (porcentaje > 0) ++avances;
+        siempreDesactivada = siempreDesactivada && !principal.isEnabled();
+    });
+    InstalaArchivador(&arj);
+    QVERIFY(AbrirFicheroLUDEX(i.mdb("UNO"), i.ldx("UNO")));
+    QVERIFY(siempreDesactivada);
+    QVERIFY(principal.isEnabled());
+    QVERIFY(avances > 0);
+    QVERIFY2(fases.contains("Empaquetando el fichero LUDEX DOS.LDX ...") &&
+                 fases.contains("Desempaquetando el fichero LUDEX UNO.LDX ..."),
+             qPrintable(fases.join(" | ")));
+}
+
+void PruebaCicloDeVida::openRefusesBadArchives_data() {
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("marca vacía") << "vacío" << "Está vacío";
+    QTest::newRow("no es un archivo") << "texto" << "no es un archivo ARJ";
+    QTest::newRow("truncado") << "truncado" << "ARJ";
+    QTest::newRow("sin base de datos") << "sinbase" << "no contiene la base de datos";
+    QTest::newRow("entrada que sube") << "sube" << "sube de directorio";
+    QTest::newRow("enlace") << "enlace" << "es un enlace";
+    QTest::newRow("base que no es SQLite") << "nosqlite" << "dañada o no es de LUDEX";
+    QTest::newRow("base SQLite ajena") << "ajena" << "le falta la tabla";
+    QTest::newRow("dos bases") << "dos" << "más de una base de datos";
+}
+
+void PruebaCicloDeVida::openRefusesBadArchives() {
+    QFETCH(QString, caso);
+    QFETCH(QString, motivo);
+    Instalación i;
+    QVERIFY(i.CreaConDatos("UNO", 1));
+    CierraBaseDeDatosCompartida();
+
+    // El taller donde se fabrica MALO.LDX con arj.
+    QTemporaryDir tmp;
+    const QString taller = tmp.filePath("taller/sub");
+    const QString malo = i.ldx("MALO");
+    QVERIFY(Escribe(taller + "/BD_ACT/DIBUJOS/gato.bmp", Aleatorio(5000, 9)));
+    QVERIFY(Escribe(tmp.filePath("taller/fuera.txt"), "de fuera"));
+    QStringList argumentos{"a", "-+", "-y", "-r", "-a1", malo, "BD_ACT"};
+    if (caso == "vacío") {
+        QVERIFY(Escribe(malo, QByteArray()));
+        argumentos.clear();
+    } else if (caso == "texto") {
+        QVERIFY(Escribe(malo, "esto no es un archivo"));
+        argumentos.clear();
+    } else if (caso == "truncado" || caso == "nosqlite") {
+        QVERIFY(Escribe(taller + "/BD_ACT/BD/MALO.MDB", Aleatorio(200 * 1024, 3)));
+    } else if (caso == "sube") {
+        QVERIFY(Escribe(taller + "/BD_ACT/BD/MALO.MDB", "base"));
+        argumentos = QStringList{"a", "-+", "-y", "-jf", malo, "BD_ACT/BD/MALO.MDB", "../fuera.txt"};
+    } else if (caso == "enlace") {
+        QVERIFY(Escribe(taller + "/BD_ACT/BD/MALO.MDB", "base"));
+        QVERIFY(QFile::link("/etc/passwd", taller + "/BD_ACT/DIBUJOS/enlace"));
+    } else if (caso == "ajena" || caso == "dos") {
+        sqlite3* bd = nullptr;
+        QVERIFY(QDir().mkpath(taller + "/BD_ACT/BD"));
+        QCOMPARE(sqlite3_open(QFile::encodeName(taller + "/BD_ACT/BD/MALO.MDB").constData(), &bd), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(bd, "CREATE TABLE t(x); INSERT INTO t VALUES (1);", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(bd);
+        if (caso == "dos") QVERIFY(QFile::copy(taller + "/BD_ACT/BD/MALO.MDB", taller + "/BD_ACT/BD/OTRA.MDB"));
+    }
+    if (!argumentos.isEmpty()) QCOMPARE(CorreArj(argumentos, taller), 0);
+    if (caso == "truncado") QVERIFY(QFile::resize(malo, Tamaño(malo) / 2));
+
+    const auto antes = Instantánea(RutaAplicación);
+    const auto antesFuera = Instantánea(tmp.path());
+    i.s.avisos.limpia();
+    QVERIFY(!AbrirFicheroLUDEX(i.mdb("MALO"), malo));
+    QCOMPARE(i.s.avisos.pitidos, 1);
+    QCOMPARE(i.s.avisos.mensajes.size(), 1);
+    const QString aviso = i.s.avisos.mensajes.first().texto;
+    QVERIFY2(aviso.contains("MALO.LDX") && aviso.contains(motivo), qPrintable(aviso));
+    QCOMPARE(i.s.avisos.mensajes.first().estilo, int(vbExclamation));
+    // Todo sigue igual: el abierto con sus datos, el malo tal cual, nada fuera.
+    QCOMPARE(Instantánea(RutaAplicación), antes);
+    QCOMPARE(Instantánea(tmp.path()), antesFuera);
+    QCOMPARE(BaseDeDatosActual, i.mdb("UNO"));
+    QCOMPARE(i.Voces(BaseDeDatosActual), QStringList({"VOZ DE UNO"}));
+    QCOMPARE(i.entradas, 0);
+}
+
+void PruebaCicloDeVida::openHandPlacedLowerCaseAndRenamedFile() {
+    Instalación i;
+    QVERIFY(i.CreaConDatos("UNO", 1));
+    QVERIFY(i.CreaConDatos("DOS", 2));
+    // UNO.LDX, ya cerrado, llega a otra instalación como "otro.ldx", puesto a mano.
+    QVERIFY(QFile::rename(i.ldx("UNO"), RutaFicherosLUDEX + "/otro.ldx"));
+    QCOMPARE(NombresDeFicherosLUDEX(), QStringList({"DOS.LDX", "OTRO.LDX"}));
+    QVERIFY(AbrirFicheroLUDEX(i.mdb("OTRO"), RutaDeFicheroLUDEX("OTRO")));
+    // En el disco, en mayúsculas; su base de datos toma el nombre del fichero.
+    QCOMPARE(QDir(RutaFicherosLUDEX).entryList(QDir::Files), QStringList({"DOS.LDX", "OTRO.LDX"}));
+    QCOMPARE(Tamaño(i.ldx("OTRO")), 0);
+    QCOMPARE(QDir(RutaBD).entryList(QDir::Files), QStringList({"OTRO.MDB"}));
+    QCOMPARE(BaseDeDatosActual, i.mdb("OTRO"));
+    QCOMPARE(DevuelveFicheroLUDEXActual(), i.ldx("OTRO"));
+    QCOMPARE(i.Voces(BaseDeDatosActual), QStringList({"VOZ DE UNO"}));
+}
+
+// ------------------------------------------------------------------ fallos del archivador
+
+void PruebaCicloDeVida::archiverFaults_data() {
+    QTest::addColumn<int>("orden");
+    QTest::addColumn<int>("fallo");
+    QTest::addColumn<int>("vez");
+    QTest::addColumn<QString>("motivo");
+    // Al abrir DOS con UNO abierto: se lista DOS (v), se empaqueta UNO (a, v, t) y se
+    // desempaqueta DOS (v, x).
+    QTest::newRow("listado previo falla") << int(Orden::Listar) << int(Fallo::SaleConError) << 1 << "DOS.LDX";
+    QTest::newRow("empaquetar sale con error") << int(Orden::Añadir) << int(Fallo::SaleConError) << 1 << "UNO.LDX";
+    QTest::newRow("empaquetar muerto") << int(Orden::Añadir) << int(Fallo::Muerto) << 1 << "interrumpido";
+    QTest::newRow("empaquetar a medias") << int(Orden::Añadir) << int(Fallo::ArchivoAMedias) << 1 << "UNO.LDX";
+    QTest::newRow("empaquetar con disco lleno") << int(Orden::Añadir) << int(Fallo::DiscoLleno) << 1 << "disco";
+    QTest::newRow("comprobar lo empaquetado") << int(Orden::Probar) << int(Fallo::SaleConError) << 1 << "UNO.LDX";
+    QTest::newRow("desempaquetar sale con error") << int(Orden::Extraer) << int(Fallo::SaleConError) << 1
+                                                  << "UNO.LDX sigue abierto";
+    QTest::newRow("desempaquetar muerto") << int(Orden::Extraer) << int(Fallo::Muerto) << 1 << "UNO.LDX sigue abierto";
+    QTest::newRow("desempaquetar a medias") << int(Orden::Extraer) << int(Fallo::ArchivoAMedias) << 1
+                                            << "UNO.LDX sigue abierto";
+    QTest::newRow("desempaquetar con disco lleno") << int(Orden::Extraer) << int(Fallo::DiscoLleno) << 1 << "disco";
+}
+
+void PruebaCicloDeVida::archiverFaults() {
+    QFETCH(int, orden);
+    QFETCH(int, fallo);
+    QFETCH(int, vez);
+    QFETCH(QString, motivo);
+    Instalación i;
+    QVERIFY(i.CreaConDatos("DOS", 2));
+    QVERIFY(i.CreaConDatos("UNO", 1));
+    CierraBaseDeDatosCompartida();
+    const auto árbol = Instantánea(RutaBDActual);
+    const QByteArray dos = Lee(i.ldx("DOS"));
+
+    ArchivadorQueFalla arj;
+    arj.FallaEn(Orden(orden), Fallo(fallo), vez);
+    InstalaArchivador(&arj);
+    i.s.avisos.limpia();
+    QVERIFY(!AbrirFicheroLUDEX(i.mdb("DOS"), i.ldx("DOS")));
+    QCOMPARE(arj.fallosProvocados, 1);
+    QCOMPARE(i.s.avisos.pitidos, 1);
+    QCOMPARE(i.s.avisos.mensajes.size(), 1);
+    const QString aviso = i.s.avisos.mensajes.first().texto;
+    QVERIFY2(aviso.contains(motivo), qPrintable(aviso));
+    QVERIFY2(aviso.contains("DOS.LDX") || aviso.contains("UNO.LDX"), qPrintable(aviso));
+
+    // UNO sigue abierto con todo; DOS sigue cerrado tal cual.
+    QCOMPARE(Instantánea(RutaBDActual), árbol);
+    QCOMPARE(Tamaño(i.ldx("UNO")), 0);
+    QCOMPARE(Lee(i.ldx("DOS")), dos);
+    QCOMPARE(BaseDeDatosActual, i.mdb("UNO"));
+    QCOMPARE(DevuelveFicheroLUDEXActual(), i.ldx("UNO"));
+    QCOMPARE(i.entradas, 0);
+    QCOMPARE(Provisionales(RutaAplicación), QStringList());
+    QCOMPARE(Provisionales(RutaFicherosLUDEX), QStringList());
+
+    // Y DOS se abre bien en cuanto el archivador funciona.
+    arj.NoFalles();
+    QVERIFY(AbrirFicheroLUDEX(i.mdb("DOS"), i.ldx("DOS")));
+    QCOMPARE(i.Voces(BaseDeDatosActual), QStringList({"VOZ DE DOS"}));
+}
+
+void PruebaCicloDeVida::reopenFailsTooNothingLost() {
+    Instalación i;
+    QVERIFY(i.CreaConDatos("DOS", 2));
+    const auto árbolDeDos = Instantánea(RutaBDActual);
+    QVERIFY(i.CreaConDatos("UNO", 1));
+    CierraBaseDeDatosCompartida();
+    const auto árbolDeUno = Instantánea(RutaBDActual);
+
+    ArchivadorQueFalla arj;
+    arj.FallaEn(Orden::Extraer, Fallo::Muerto, 1);
+    arj.FallaEn(Orden::Extraer, Fallo::ArchivoAMedias, 2);
+    InstalaArchivador(&arj);
+    i.s.avisos.limpia();
+    QVERIFY(!AbrirFicheroLUDEX(i.mdb("DOS"), i.ldx("DOS")));
+    QCOMPARE(arj.fallosProvocados, 2);
+    QCOMPARE(i.s.avisos.mensajes.size(), 1);
+    const QString aviso = i.s.avisos.mensajes.first().texto;
+    QVERIFY2(aviso.contains("DOS.LDX") && aviso.contains("Tampoco se ha podido volver a abrir el fichero LUDEX UNO.LDX") &&
+                 aviso.contains("No se ha perdido nada"),
+             qPrintable(aviso));
+    // Nada abierto, y el árbol vacío con sus directorios.
+    QCOMPARE(BaseDeDatosActual, QString());
+    QCOMPARE(DevuelveFicheroLUDEXActual(), QString());
+    QCOMPARE(int(NivelDeAccesoActivo), int(NivelSinFicheroAbierto));
+    QCOMPARE(QDir(RutaBD).entryList(QDir::Files), QStringList());
+    QVERIFY(QFileInfo(RutaDibujos).isDir());
+    // Los dos siguen enteros en su archivo.
+    arj.NoFalles();
+    QVERIFY(AbrirFicheroLUDEX(i.mdb("UNO"), i.ldx("UNO")));
+    QCOMPARE(Instantánea(RutaBDActual), árbolDeUno);
+    QVERIFY(AbrirFicheroLUDEX(i.mdb("DOS"), i.ldx("DOS")));
+    CierraBaseDeDatosCompartida();
+    QCOMPARE(Instantánea(RutaBDActual), árbolDeDos);
+}
+
+// ------------------------------------------------------------------ compactar y reparar
+
+namespace {
+
+void AñadeAlumnos(const QString& ruta, int cuántos) {
+    BaseDeDatos bd(ruta);
+    Transacción t(bd);
+    Tabla alumnos(bd, "Alumnos");
+    for (int n = 0; n < cuántos; ++n)
+        alumnos.Alta({{"Nombre", QString("ALUMNO %1 %2").arg(n, 5, 10, QChar('0')).arg(QString(15, QChar('x')))},
+                      {"Ejercicio", n % 11}});
+    t.Confirma();
+}
+
+QStringList Alumnos(const QString& ruta) {
+    const BaseDeDatos bd(ruta);
+    QStringList nombres;
+    for (const auto& f : bd.Selecciona("SELECT \"Número\", \"Nombre\" FROM \"Alumnos\" ORDER BY \"Número\""))
+        nombres.append(f.value("Número").toString() + "=" + f.value("Nombre").toString());
+    return nombres;
+}
+
+bool Íntegra(const QString& ruta) {
+    const BaseDeDatos bd(ruta);
+    const auto filas = bd.Selecciona("PRAGMA integrity_check");
+    return filas.size() == 1 && filas.first().first().toString() == "ok";
+}
+
+}  // namespace
+
+void PruebaCicloDeVida::compactKeepsRecordsAndShrinks() {
+    Instalación i;
+    QVERIFY(CreaFicheroLUDEX("UNO.LDX"));
+    AñadeAlumnos(BaseDeDatosActual, 3000);
+    {
+        BaseDeDatos bd(BaseDeDatosActual);
+        bd.Ejecuta("DELETE FROM \"Alumnos\" WHERE \"Número\" > 100");
+    }
+    const QStringList alumnos = Alumnos(BaseDeDatosActual);
+    QCOMPARE(alumnos.size(), 100);
+    const qint64 antes = Tamaño(BaseDeDatosActual);
+    // Un resto de una compactación anterior se sustituye.
+    QVERIFY(Escribe(RutaBD + "/--------.NEW", "resto"));
+    AbreBaseDeDatosCompartida();
+    i.s.avisos.limpia();
+    QVERIFY(CompactaFicheroLUDEX());
+    QCOMPARE(i.s.avisos.textos(), QStringList({"El fichero LUDEX actual ha sido compactado."}));
+    QCOMPARE(i.s.avisos.mensajes.first().estilo, int(vbInformation));
+    QVERIFY2(Tamaño(BaseDeDatosActual) < antes / 2,
+             qPrintable(QString::number(antes) + " -> " + QString::number(Tamaño(BaseDeDatosActual))));
+    QCOMPARE(Alumnos(BaseDeDatosActual), alumnos);
+    QCOMPARE(QDir(RutaBD).entryList(QDir::Files | QDir::Hidden), QStringList({"UNO.MDB"}));
+    // Los contadores siguen por donde iban.
+    BaseDeDatos bd(BaseDeDatosActual);
+    Tabla t(bd, "Alumnos");
+    QCOMPARE(t.Alta({{"Nombre", "NUEVO"}}), qint64(3001));
+}
+
+void PruebaCicloDeVida::repairSaneDatabase() {
+    Instalación i;
+    QVERIFY(CreaFicheroLUDEX("UNO.LDX"));
+    AñadeAlumnos(BaseDeDatosActual, 50);
+    const QStringList alumnos = Alumnos(BaseDeDatosActual);
+    i.s.avisos.limpia();
+    QVERIFY(ReparaFicheroLUDEX());
+    QCOMPARE(i.s.avisos.textos(), QStringList({"El fichero LUDEX actual ha sido reparado en lo posible."}));
+    QCOMPARE(Alumnos(BaseDeDatosActual), alumnos);
+}
+
+void PruebaCicloDeVida::repairRebuildsDamagedIndex() {
+    Instalación i;
+    QVERIFY(CreaFicheroLUDEX("UNO.LDX"));
+    AñadeAlumnos(BaseDeDatosActual, 40);
+    {
+        // Un programa que ordenaba los textos al revés dejó los índices desordenados.
+        sqlite3* bd = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(BaseDeDatosActual).constData(), &bd), SQLITE_OK);
+        auto alRevés = [](void*, int n1, const void* a, int n2, const void* b) {
+            const int c = std::memcmp(a, b, std::min(n1, n2));
+            return c != 0 ? -c : n2 - n1;
+        };
+        QCOMPARE(sqlite3_create_collation(bd, "LUDEX", SQLITE_UTF8, nullptr, alRevés), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(bd,
+                              "INSERT INTO \"Alumnos\" (\"Nombre\") VALUES ('BEATRIZ'), ('ZOE'), ('ANA'), ('MARÍA'), "
+                              "('CARLOS');",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        sqlite3_close(bd);
+    }
+    QVERIFY(!Íntegra(BaseDeDatosActual));
+    const QStringList alumnos = Alumnos(BaseDeDatosActual);
+    QCOMPARE(alumnos.size(), 45);
+    i.s.avisos.limpia();
+    QVERIFY(ReparaFicheroLUDEX());
+    QCOMPARE(i.s.avisos.textos(), QStringList({"El fichero LUDEX actual ha sido reparado en lo posible."}));
+    QVERIFY(Íntegra(BaseDeDatosActual));
+    QCOMPARE(Alumnos(BaseDeDatosActual), alumnos);
+    QCOMPARE(BaseDeDatos(BaseDeDatosActual).Consultas().size(), 8);
+    // El índice vuelve a encontrar lo que tiene.
+    BaseDeDatos bd(BaseDeDatosActual);
+    Tabla t(bd, "Alumnos", "Nombre");
+    QVERIFY(t.Busca("zoe"));
+    QCOMPARE(t.Campo("Número").toInt(), 42);
+    QCOMPARE(QDir(RutaBD).entryList(QDir::Files | QDir::Hidden), QStringList({"UNO.MDB"}));
+}
+
+void PruebaCicloDeVida::repairSalvagesDamagedPages() {
+    Instalación i;
+    QVERIFY(CreaFicheroLUDEX("UNO.LDX"));
+    AñadeAlumnos(BaseDeDatosActual, 3000);
+    CierraBaseDeDatosCompartida();
+    // Unas páginas del final, donde están las últimas filas, se estropean.
+    const qint64 tamaño = Tamaño(BaseDeDatosActual);
+    {
+        QFile f(BaseDeDatosActual);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        f.seek((tamaño / 4096 - 6) * 4096);
+        f.write(Aleatorio(3 * 4096, 77));
+    }
+    QVERIFY(!Íntegra(BaseDeDatosActual));
+    i.s.avisos.limpia();
+    QVERIFY(ReparaFicheroLUDEX());
+    QCOMPARE(i.s.avisos.textos(), QStringList({"El fichero LUDEX actual ha sido reparado en lo posible."}));
+    QVERIFY(Íntegra(BaseDeDatosActual));
+    const QStringList alumnos = Alumnos(BaseDeDatosActual);
+    QVERIFY2(alumnos.size() > 2500 && alumnos.size() < 3000, qPrintable(QString::number(alumnos.size())));
+    QCOMPARE(alumnos.first(), QString("1=ALUMNO 00000 ") + QString(15, QChar('x')));
+    QCOMPARE(QDir(RutaBD).entryList(QDir::Files | QDir::Hidden), QStringList({"UNO.MDB"}));
+}
+
+void PruebaCicloDeVida::repairRefusesNonDatabase() {
+    Instalación i;
+    QVERIFY(CreaFicheroLUDEX("UNO.LDX"));
+    CierraBaseDeDatosCompartida();
+    const QByteArray basura = Aleatorio(64 * 1024, 5);
+    QVERIFY(Escribe(BaseDeDatosActual, basura));
+    i.s.avisos.limpia();
+    QVERIFY(!ReparaFicheroLUDEX());
+    QCOMPARE(i.s.avisos.pitidos, 1);
+    QVERIFY2(i.s.avisos.textos().first().startsWith("No se ha podido reparar el fichero LUDEX actual UNO.LDX."),
+             qPrintable(i.s.avisos.textos().first()));
+    QCOMPARE(Lee(BaseDeDatosActual), basura);
+}
+
+// ------------------------------------------------------------------ cambio de nombre
+
+void PruebaCicloDeVida::renameMovesEverySideFile() {
+    Instalación i;
+    QVERIFY(i.CreaConDatos("UNO", 1));
+    CierraBaseDeDatosCompartida();
+    // Lo que SQLite (o una instalación antigua) deja junto a la base de datos.
+    QVERIFY(Escribe(i.mdb("UNO") + "-journal", QByteArray()));
+    QVERIFY(Escribe(RutaBD + "/UNO.LDB", "bloqueo"));
+    const QByteArray base = Lee(i.mdb("UNO"));
+    QVERIFY(RenombraFicheroLUDEXActual("NUEVO"));
+    QCOMPARE(QDir(RutaBD).entryList(QDir::Files),
+             QStringList({"NUEVO.LDB", "NUEVO.MDB", "NUEVO.MDB-journal"}));
+    QCOMPARE(Lee(i.mdb("NUEVO")), base);
+    QCOMPARE(QDir(RutaFicherosLUDEX).entryList(QDir::Files), QStringList({"NUEVO.LDX"}));
+    QCOMPARE(Tamaño(i.ldx("NUEVO")), 0);
+    QCOMPARE(BaseDeDatosActual, i.mdb("NUEVO"));
+    QCOMPARE(DevuelveFicheroLUDEXActual(), i.ldx("NUEVO"));
+    // Con su nombre nuevo se cierra y se vuelve a abrir.
+    QVERIFY(CreaFicheroLUDEX("OTRO.LDX"));
+    QVERIFY(AbrirFicheroLUDEX(i.mdb("NUEVO"), i.ldx("NUEVO")));
+    QCOMPARE(i.Voces(BaseDeDatosActual), QStringList({"VOZ DE UNO"}));
+}
+
+void PruebaCicloDeVida::renameRefusesExistingName() {
+    Instalación i;
+    QVERIFY(CreaFicheroLUDEX("DOS.LDX"));
+    QVERIFY(CreaFicheroLUDEX("UNO.LDX"));
+    CierraBaseDeDatosCompartida();
+    const auto antes = Instantánea(RutaAplicación);
+    i.s.avisos.limpia();
+    QVERIFY(!RenombraFicheroLUDEXActual("DOS"));
+    QVERIFY(i.s.avisos.textos().first().contains("Ya existe"));
+    QCOMPARE(Instantánea(RutaAplicación), antes);
+    QCOMPARE(BaseDeDatosActual, i.mdb("UNO"));
+}
+
+// ------------------------------------------------------------------ temporal y tablas
+
+void PruebaCicloDeVida::temporaryDirectory() {
+    Instalación i;
+    QCOMPARE(DevuelveDirectorioTemporal(), RutaAplicación + "/TEMP");
+    QDir(RutaTemporal).removeRecursively();
+    CreaDirectorioTemporal();
+    CreaDirectorioTemporal();   // ya existe: no pasa nada
+    QVERIFY(QFileInfo(RutaTemporal).isDir());
+    QVERIFY(Escribe(RutaTemporal + "/ESCUELA.L01", "volumen"));
+    QVERIFY(Escribe(RutaTemporal + "/sub/trozo.wav", "trozo"));
+    EliminaDirectorioTemporal();
+    QVERIFY(!QFileInfo::exists(RutaTemporal));
+    EliminaDirectorioTemporal();   // ya no está: tampoco pasa nada
+
+    // Un fichero en su sitio no deja crearlo: fatal, con su origen.
+    QVERIFY(Escribe(RutaTemporal, "estorbo"));
+    QVERIFY_THROWS_EXCEPTION(FinDelPrograma, CreaDirectorioTemporal());
+    QVERIFY(i.s.fin.textos.first().contains("CreaDirectorioTemporal (LUDEX)"));
+}
+
+void PruebaCicloDeVida::emptyTable() {
+    Instalación i;
+    QVERIFY(CreaFicheroLUDEX("UNO.LDX"));
+    const BaseDeDatos bd(BaseDeDatosActual);
+    Tabla voces(bd, "Voces", "Nombre");
+    QVERIFY(TablaSinDatos(voces));
+    voces.Alta({{"Nombre", "ANA"}});
+    voces.Alta({{"Nombre", "LUIS"}});
+    QVERIFY(voces.Busca("LUIS"));
+    QVERIFY(!TablaSinDatos(voces));
+    QCOMPARE(voces.Campo("Nombre").toString(), QString("LUIS"));
+    QVERIFY_THROWS_EXCEPTION(FinDelPrograma, TablaSinDatos(Tabla()));
+    QVERIFY(i.s.fin.textos.first().contains("TablaSinDatos (LUDEX)"));
+}
+
+QTEST_MAIN(PruebaCicloDeVida)
+#include "tst_ciclodevida.moc"
