@@ -296,6 +296,15 @@ void frmAbrirDesdeDiskettes::ArrastraFicheroSeleccionado() {
     }
 
     if (volumenEsperado == 1) {
+        // El juego da su nombre al fichero LUDEX restaurado: ha de valer como tal.
+        if (!EsNombreDeFicheroVálido(nombre)) {
+            Pitido();
+            Mensaje(QStringLiteral("El fichero ") + sel.toUpper() +
+                        QStringLiteral(" no puede ser el primero de un fichero LUDEX: su nombre sin extensión ha de "
+                                       "tener de 1 a 8 letras, cifras o signos válidos."),
+                    vbExclamation);
+            return;
+        }
         nombreBase = nombre;
     } else if (nombre != nombreBase) {
         Pitido();

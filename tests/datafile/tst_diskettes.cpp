@@ -1,0 +1,759 @@
+// Copia del fichero LUDEX en diskettes y su recuperación, con el arj de verdad y
+// carpetas de verdad que hacen de unidad de diskettes.
+#include "ArchivadorQueFalla.h"
+#include "Dobles.h"
+
+#include "common/General.h"
+#include "datafile/AjustesDeInstalación.h"
+#include "datafile/Archivador.h"
+#include "datafile/CicloDeVida.h"
+#include "datafile/Diskettes.h"
+#include "datafile/Esquema.h"
+#include "datafile/Globales.h"
+#include "datafile/RutasDeTrabajo.h"
+#include "datafile/frmAbrirDesdeDiskettes.h"
+#include "shell/frmPrincipal.h"
+#include "shell/ÓrdenesDeDiskettes.h"
+#include "ui/Ayuda.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QListWidget>
+#include <QMap>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString Pregunta1 = QStringLiteral("Introduce el diskette 1. Pulsa 'No' para abortar.");
+const QString Terminado = QStringLiteral("El fichero LUDEX actual se ha terminado de guardar en diskettes.");
+const QString NoAcabado = QStringLiteral("No se ha acabado de guardar el fichero LUDEX actual a diskettes.");
+const QString SinDiskette = QStringLiteral("No hay ningún diskette en la unidad.");
+const QString NumDiskNoEncontrado =
+    QStringLiteral("El fichero NUM_DISK.DAT no ha sido encontrado, por lo que no se podrá abrir el fichero LUDEX.");
+const QString NumDiskDañado =
+    QStringLiteral("El fichero NUM_DISK.DAT está dañado, por lo que no se podrá abrir el fichero LUDEX.");
+
+QString PreguntaDiskette(int i) {
+    return QStringLiteral("Introduce el diskette %1. Pulsa 'No' para abortar.").arg(i);
+}
+QString PreguntaAñadir(const QString& fichero) {
+    return QStringLiteral("¿ Añadir el fichero ") + fichero + QStringLiteral(" a la lista de ficheros LUDEX a abrir ?");
+}
+QString PreguntaAbrir(const QString& nombre) {
+    return QStringLiteral("Ya se han leido todos los discos necesarios. ¿ Abrir el fichero ") + nombre +
+           QStringLiteral(".LDX ?");
+}
+
+void Escribe(const QString& ruta, const QByteArray& datos) {
+    QVERIFY(QDir().mkpath(QFileInfo(ruta).path()));
+    QFile f(ruta);
+    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(ruta));
+    QCOMPARE(f.write(datos), datos.size());
+}
+
+QByteArray Lee(const QString& ruta) {
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) return "<no se puede leer>";
+    return f.readAll();
+}
+
+// Datos que no se comprimen, para saber cuántos volúmenes saldrán.
+void EscribeAleatorio(const QString& ruta, qint64 bytes, quint32 semilla) {
+    QVERIFY(QDir().mkpath(QFileInfo(ruta).path()));
+    QFile f(ruta);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QRandomGenerator g(semilla);
+    QList<quint32> trozo(1 << 18);
+    for (qint64 hecho = 0; hecho < bytes;) {
+        g.fillRange(trozo.data(), trozo.size());
+        const qint64 n = std::min<qint64>(bytes - hecho, trozo.size() * 4);
+        QCOMPARE(f.write(reinterpret_cast<const char*>(trozo.constData()), n), n);
+        hecho += n;
+    }
+}
+
+// Todo lo que hay bajo raíz: ficheros con su contenido y directorios.
+QMap<QString, QByteArray> Instantánea(const QString& raíz) {
+    QMap<QString, QByteArray> mapa;
+    QDirIterator it(raíz, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QString relativa = QDir(raíz).relativeFilePath(it.filePath());
+        if (it.fileInfo().isDir())
+            mapa.insert(relativa + "/", "<directorio>");
+        else
+            mapa.insert(relativa, Lee(it.filePath()));
+    }
+    return mapa;
+}
+
+QStringList FicherosDe(const QString& directorio) {
+    QStringList f = QDir(directorio).entryList(QDir::Files | QDir::Hidden);
+    f.sort();
+    return f;
+}
+
+// Un directorio de aplicación con sus directorios de trabajo y, si se pide, un fichero
+// LUDEX abierto con un dibujo de datos al azar del tamaño dado.
+class Instalación {
+public:
+    explicit Instalación(const QString& ruta, const QString& diskettes) : ruta_(ruta) {
+        RutaAplicación = ruta;
+        EstableceRutasDeTrabajo();
+        for (const QString& r : RutasDeTrabajoEnOrden()) QDir().mkpath(r);
+        GuardaAjusteDeInstalación(ClaveDirectorioDeDiskettes, diskettes);
+        BaseDeDatosActual.clear();
+    }
+    void Activa() const {
+        RutaAplicación = ruta_;
+        EstableceRutasDeTrabajo();
+    }
+    void AbreFicheroNuevo(const QString& nombre, qint64 bytesDeDibujo, quint32 semilla = 7) {
+        Activa();
+        BaseDeDatosActual = ConstruyeRuta(RutaBD, nombre + ".MDB");
+        CreaBaseDeDatos(BaseDeDatosActual);
+        Escribe(ConstruyeRuta(RutaFicherosLUDEX, nombre + ".LDX"), {});
+        if (bytesDeDibujo > 0) EscribeAleatorio(ConstruyeRuta(RutaDibujos, "foto.bmp"), bytesDeDibujo, semilla);
+        Escribe(ConstruyeRuta(RutaSonidos, "hola.wav"), "RIFF de prueba");
+    }
+
+private:
+    QString ruta_;
+};
+
+}  // namespace
+
+class PruebaDiskettes : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<ServiciosDePrueba> s;
+    std::unique_ptr<ArchivadorArj> arj;
+    std::unique_ptr<Instalación> a;
+    QString disco;
+
+    // Las respuestas de los cuadros, en orden.
+    void Responde(std::initializer_list<int> respuestas) {
+        s->avisos.respuestas.clear();
+        for (int r : respuestas) s->avisos.respuestas.enqueue(r);
+    }
+
+    QString Ruta(const QString& relativa) const { return dir->path() + QLatin1Char('/') + relativa; }
+    QString EnDisco(const QString& nombre) const { return ConstruyeRuta(disco, nombre); }
+
+    // Un juego de mentira en el diskette: sólo cuentan los nombres y NUM_DISK.DAT.
+    void PonJuegoDeNombres(const QStringList& nombres, const QByteArray& numDisk = " 3 \r\n") {
+        for (const QString& n : nombres) Escribe(EnDisco(n), "volumen " + n.toUtf8());
+        if (!numDisk.isNull()) Escribe(EnDisco("NUM_DISK.DAT"), numDisk);
+    }
+
+    static QListWidget* Ficheros(QDialog* v) { return v->findChild<QListWidget*>("filCajaDeFicheros"); }
+    static QListWidget* AAbrir(QDialog* v) { return v->findChild<QListWidget*>("lstFicherosAAbrir"); }
+    static QPushButton* Botón(QDialog* v, const char* nombre) { return v->findChild<QPushButton*>(nombre); }
+
+    // Elige el fichero en la caja de ficheros (por su texto, en minúsculas).
+    static void Elige(QDialog* v, const QString& texto) {
+        const auto encontrados = Ficheros(v)->findItems(texto, Qt::MatchExactly);
+        QVERIFY2(encontrados.size() == 1, qPrintable(texto));
+        Ficheros(v)->setCurrentItem(encontrados.first());
+    }
+    // Lo suelta en la lista de ficheros a abrir.
+    static void Suelta(frmAbrirDesdeDiskettes& v, const QString& texto) {
+        Elige(&v, texto);
+        v.lstFicherosAAbrir_DragDrop();
+    }
+
+    static void LlevaLosTresVolúmenes(frmAbrirDesdeDiskettes& v) {
+        v.show();
+        QCOMPARE(v.windowTitle(), QStringLiteral("Abrir fichero LUDEX desde diskettes"));
+        QVERIFY(!Botón(&v, "cmdAceptar")->isEnabled());
+        Suelta(v, "escuela.ldx");
+        QCOMPARE(v.NúmeroDeDiskettes(), 3);
+        QVERIFY(Botón(&v, "cmdAceptar")->isEnabled());
+        Suelta(v, "escuela.l01");
+        Suelta(v, "escuela.l02");
+    }
+
+    // Guarda el fichero abierto y deja en el disco los volúmenes y NUM_DISK.DAT.
+    void GuardaJuego() {
+        GuardarFicheroLUDEXADiscos();
+        QVERIFY2(s->avisos.textos().contains(Terminado), qPrintable(s->avisos.textos().join(" | ")));
+        s->avisos.limpia();
+    }
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void init() {
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir->isValid());
+        s = std::make_unique<ServiciosDePrueba>();
+        arj = std::make_unique<ArchivadorArj>();
+        arj->MuestraProgreso(false);
+        InstalaArchivador(arj.get());
+        disco = Ruta("disquetera");
+        QVERIFY(QDir().mkpath(disco));
+        a = std::make_unique<Instalación>(Ruta("ludex"), disco);
+    }
+
+    void cleanup() {
+        InstalaArchivador(nullptr);
+        EstableceCursorDelRatón(PunteroPorDefecto);
+        a.reset();
+        arj.reset();
+        s.reset();
+        dir.reset();
+    }
+
+    // ---------------------------------------------------------------- NUM_DISK.DAT
+
+    void countFileIsWrittenAsAPrintedNumber() {
+        EscribeNúmeroDeDiskettes(3);
+        QCOMPARE(Lee(EnDisco("NUM_DISK.DAT")), QByteArray(" 3 \r\n"));
+        EscribeNúmeroDeDiskettes(12);   // sustituye al que había
+        QCOMPARE(Lee(EnDisco("NUM_DISK.DAT")), QByteArray(" 12 \r\n"));
+        QCOMPARE(LeeNúmeroDeDiskettes(), 12);
+        QVERIFY(s->avisos.mensajes.isEmpty());
+    }
+
+    void countFileWithoutDisketteIsAFileError() {
+        QVERIFY(QDir(disco).removeRecursively());
+        try {
+            EscribeNúmeroDeDiskettes(2);
+            QFAIL("sin diskette no se puede escribir");
+        } catch (const ErrorLudex& e) {
+            QCOMPARE(e.número(), 71);
+        }
+    }
+
+    void readingTheCount_data() {
+        QTest::addColumn<QByteArray>("contenido");   // nulo: no hay fichero
+        QTest::addColumn<bool>("conDiskette");
+        QTest::addColumn<int>("número");
+        QTest::addColumn<QString>("mensaje");         // vacío: ninguno
+        QTest::newRow("como se escribe") << QByteArray(" 3 \r\n") << true << 3 << QString();
+        QTest::newRow("sin blancos ni fin de línea") << QByteArray("50") << true << 50 << QString();
+        QTest::newRow("blancos entre cifras") << QByteArray(" 1 2 \r\n") << true << 12 << QString();
+        QTest::newRow("cifras y algo detrás") << QByteArray(" 4x\r\nbasura") << true << 4 << QString();
+        QTest::newRow("sólo la primera línea") << QByteArray(" 2 \r\n 9 \r\n") << true << 2 << QString();
+        QTest::newRow("sin cifras") << QByteArray("hola\r\n") << true << 0 << NumDiskDañado;
+        QTest::newRow("línea en blanco") << QByteArray("\r\n") << true << 0 << NumDiskDañado;
+        QTest::newRow("cero") << QByteArray(" 0 \r\n") << true << 0 << NumDiskDañado;
+        QTest::newRow("más de 50") << QByteArray(" 51 \r\n") << true << 0 << NumDiskDañado;
+        QTest::newRow("no cabe en un entero") << QByteArray(" 99999999999999 \r\n") << true << 0 << NumDiskDañado;
+        QTest::newRow("binario") << QByteArray("\xff\xfe\x00\x01", 4) << true << 0 << NumDiskDañado;
+        QTest::newRow("vacío") << QByteArray("") << true << 0 << NumDiskNoEncontrado;
+        QTest::newRow("no está") << QByteArray() << true << 0 << NumDiskNoEncontrado;
+        QTest::newRow("sin diskette") << QByteArray() << false << 0 << NumDiskNoEncontrado;
+    }
+    void readingTheCount() {
+        QFETCH(QByteArray, contenido);
+        QFETCH(bool, conDiskette);
+        QFETCH(int, número);
+        QFETCH(QString, mensaje);
+        if (!contenido.isNull()) Escribe(EnDisco("NUM_DISK.DAT"), contenido);
+        if (!conDiskette) QVERIFY(QDir(disco).removeRecursively());
+        QCOMPARE(LeeNúmeroDeDiskettes(), número);
+        if (mensaje.isEmpty()) {
+            QVERIFY(s->avisos.mensajes.isEmpty());
+        } else {
+            QCOMPARE(s->avisos.textos(), QStringList{mensaje});
+            QCOMPARE(s->avisos.mensajes.first().estilo, int(vbExclamation));
+        }
+    }
+
+    void countFileWrittenInLowerCaseIsFound() {
+        Escribe(EnDisco("num_disk.dat"), " 5 \r\n");
+        QCOMPARE(LeeNúmeroDeDiskettes(), 5);
+    }
+
+    void volumeExtensions() {
+        QCOMPARE(ExtensiónDelVolumen(1), QStringLiteral("LDX"));
+        QCOMPARE(ExtensiónDelVolumen(2), QStringLiteral("L01"));
+        QCOMPARE(ExtensiónDelVolumen(11), QStringLiteral("L10"));
+        QCOMPARE(ExtensiónDelVolumen(50), QStringLiteral("L49"));
+    }
+
+    // ---------------------------------------------------------------- guardar
+
+    void saveNeedingThreeDiskettes() {
+        a->AbreFicheroNuevo("ESCUELA", 3300000);
+        const QString base = BaseDeDatosActual;
+        const auto árbol = Instantánea(RutaBDActual);
+
+        GuardarFicheroLUDEXADiscos();
+
+        QCOMPARE(s->avisos.textos(),
+                 (QStringList{"Se necesitan 3 diskettes para guardar el fichero LUDEX actual.", PreguntaDiskette(1),
+                              PreguntaDiskette(2), PreguntaDiskette(3), Terminado}));
+        QCOMPARE(s->avisos.mensajes.at(0).estilo, int(vbInformation));
+        QCOMPARE(s->avisos.mensajes.at(1).estilo, int(vbInformation | vbYesNo));
+        QCOMPARE(s->avisos.mensajes.at(0).título, QStringLiteral("LUDEX"));
+        QCOMPARE(FicherosDe(disco), (QStringList{"ESCUELA.L01", "ESCUELA.L02", "ESCUELA.LDX", "NUM_DISK.DAT"}));
+        QCOMPARE(Lee(EnDisco("NUM_DISK.DAT")), QByteArray(" 3 \r\n"));
+        for (const char* v : {"ESCUELA.LDX", "ESCUELA.L01", "ESCUELA.L02"})
+            QVERIFY2(QFileInfo(EnDisco(v)).size() <= 1440 * 1024, v);
+        // Un juego que el propio arj da por bueno.
+        QVERIFY(arj->Prueba(EnDisco("ESCUELA.LDX"), true));
+        // El fichero sigue abierto y como estaba; el temporal ya no está.
+        QCOMPARE(Instantánea(RutaBDActual), árbol);
+        QCOMPARE(BaseDeDatosActual, base);
+        QCOMPARE(QFileInfo(ConstruyeRuta(RutaFicherosLUDEX, "ESCUELA.LDX")).size(), 0);
+        QVERIFY(!QFileInfo::exists(DevuelveDirectorioTemporal()));
+        QCOMPARE(CursorDelRatónActual(), int(PunteroDeEspera));   // lo quita quien llama
+    }
+
+    void saveOnOneDiskette() {
+        a->AbreFicheroNuevo("ESCUELA", 2000);
+        GuardarFicheroLUDEXADiscos();
+        QCOMPARE(s->avisos.textos(), (QStringList{"Se necesita 1 diskette para guardar el fichero LUDEX actual.",
+                                                 Pregunta1, Terminado}));
+        QCOMPARE(FicherosDe(disco), (QStringList{"ESCUELA.LDX", "NUM_DISK.DAT"}));
+        QCOMPARE(Lee(EnDisco("NUM_DISK.DAT")), QByteArray(" 1 \r\n"));
+    }
+
+    void saveRefusesMoreThanFiftyDiskettes() {
+        a->AbreFicheroNuevo("GRANDE", 75000000);
+        GuardarFicheroLUDEXADiscos();
+        QCOMPARE(s->avisos.textos(), QStringList{"Se necesitan más de 50 diskettes para guardar el fichero LUDEX "
+                                                 "actual, por lo que se aborta el proceso."});
+        QCOMPARE(s->avisos.mensajes.first().estilo, int(vbExclamation));
+        QVERIFY(FicherosDe(disco).isEmpty());
+        QVERIFY(!QFileInfo::exists(DevuelveDirectorioTemporal()));
+    }
+
+    void saveAbortedAtTheSecondDiskette() {
+        a->AbreFicheroNuevo("ESCUELA", 3300000);
+        Responde({vbOK, vbYes, vbNo});
+        GuardarFicheroLUDEXADiscos();
+        QCOMPARE(s->avisos.textos(), (QStringList{"Se necesitan 3 diskettes para guardar el fichero LUDEX actual.",
+                                                 Pregunta1, PreguntaDiskette(2), NoAcabado}));
+        QCOMPARE(FicherosDe(disco), (QStringList{"ESCUELA.LDX", "NUM_DISK.DAT"}));
+        QVERIFY(!QFileInfo::exists(DevuelveDirectorioTemporal()));
+    }
+
+    void missingDisketteAsksForTheSameDisketteAgain() {
+        a->AbreFicheroNuevo("ESCUELA", 2000);
+        QVERIFY(QDir(disco).removeRecursively());
+        Responde({vbOK, vbYes, vbOK, vbNo});
+        GuardarFicheroLUDEXADiscos();
+        QCOMPARE(s->avisos.textos(),
+                 (QStringList{"Se necesita 1 diskette para guardar el fichero LUDEX actual.", Pregunta1, SinDiskette,
+                              Pregunta1, NoAcabado}));
+        QCOMPARE(s->avisos.pitidos, 1);
+        QVERIFY(!QFileInfo::exists(DevuelveDirectorioTemporal()));
+    }
+
+    void unwritableCountFileIsNotReportedAsSaved() {
+        // Sin NUM_DISK.DAT el juego no se podría abrir: se vuelve a pedir el diskette.
+        a->AbreFicheroNuevo("ESCUELA", 2000);
+        QVERIFY(QDir().mkpath(EnDisco("NUM_DISK.DAT")));
+        Responde({vbOK, vbYes, vbOK, vbNo});
+        GuardarFicheroLUDEXADiscos();
+        const QStringList textos = s->avisos.textos();
+        QCOMPARE(textos.size(), 5);
+        QCOMPARE(textos.at(1), Pregunta1);
+        bool esDeFichero = false;
+        for (int n = 52; n <= 76; ++n) esDeFichero = esDeFichero || textos.at(2) == TextoDeErrorDeFichero(n);
+        QVERIFY2(esDeFichero, qPrintable(textos.at(2)));
+        QCOMPARE(textos.at(3), Pregunta1);
+        QCOMPARE(textos.at(4), NoAcabado);
+        QVERIFY(!textos.contains(Terminado));
+        QVERIFY(!QFileInfo::exists(EnDisco("ESCUELA.LDX")));
+    }
+
+    void archiverFailureStopsTheSaveAndKeepsTheData() {
+        a->AbreFicheroNuevo("ESCUELA", 2000);
+        const auto árbol = Instantánea(RutaBDActual);
+        ArchivadorQueFalla falla;
+        falla.MuestraProgreso(false);
+        falla.FallaEn(ArchivadorArj::Orden::Añadir, ArchivadorQueFalla::Fallo::SaleConError);
+        InstalaArchivador(&falla);
+        GuardarFicheroLUDEXADiscos();
+        InstalaArchivador(arj.get());
+        QCOMPARE(s->avisos.mensajes.size(), 1);
+        QVERIFY(s->avisos.textos().first().contains("ESCUELA.LDX"));
+        QCOMPARE(s->avisos.mensajes.first().estilo, int(vbExclamation));
+        QVERIFY(FicherosDe(disco).isEmpty());
+        QCOMPARE(Instantánea(RutaBDActual), árbol);
+        QVERIFY(!QFileInfo::exists(DevuelveDirectorioTemporal()));
+    }
+
+    void saveWithoutAnOpenDataFile() {
+        GuardarFicheroLUDEXADiscos();
+        QCOMPARE(s->avisos.mensajes.size(), 1);
+        QCOMPARE(s->avisos.mensajes.first().estilo, int(vbExclamation));
+        QVERIFY(FicherosDe(disco).isEmpty());
+    }
+
+    void mainMenuAsksBeforeSaving() {
+        a->AbreFicheroNuevo("ESCUELA", 2000);
+        frmPrincipal principal;
+        ConectaÓrdenesDeDiskettes(principal);
+        Responde({vbNo});
+        principal.EjecutaOrden("mnuGuardarBaseDeDatos");
+        QCOMPARE(s->avisos.textos(), QStringList{"¿ Guardar el fichero LUDEX actual a diskettes ?"});
+        QCOMPARE(s->avisos.mensajes.first().estilo, int(vbQuestion | vbYesNo));
+        QVERIFY(FicherosDe(disco).isEmpty());
+
+        s->avisos.limpia();
+        principal.EjecutaOrden("mnuGuardarBaseDeDatos");
+        QCOMPARE(s->avisos.textos().last(), Terminado);
+        QCOMPARE(FicherosDe(disco), (QStringList{"ESCUELA.LDX", "NUM_DISK.DAT"}));
+        QCOMPARE(CursorDelRatónActual(), int(PunteroPorDefecto));
+        AsignaOrden("mnuGuardarBaseDeDatos", {});
+    }
+
+    // ---------------------------------------------------------------- guardar y recuperar
+
+    void saveAndRestoreThreeVolumesIntoAnotherInstallation() {
+        a->AbreFicheroNuevo("ESCUELA", 3300000);
+        const auto árbol = Instantánea(RutaBDActual);
+        GuardaJuego();
+
+        // Otra instalación con otro fichero abierto, que queda cerrado después.
+        Instalación b(Ruta("otra"), disco);
+        b.AbreFicheroNuevo("OTRO", 1000, 99);
+        int vistas = 0;
+        s->presentador.manejador = [&](QDialog* d) {
+            ++vistas;
+            LlevaLosTresVolúmenes(*static_cast<frmAbrirDesdeDiskettes*>(d));
+            return 0;
+        };
+        QVERIFY(AbreDesdeDiskettes(nullptr));
+        QCOMPARE(vistas, 1);
+
+        QCOMPARE(s->avisos.textos(),
+                 (QStringList{"Introduce el primer diskette. Pulsa 'No' para abortar.", PreguntaAñadir("ESCUELA.LDX"),
+                              PreguntaAñadir("ESCUELA.L01"), PreguntaAñadir("ESCUELA.L02"), PreguntaAbrir("ESCUELA"),
+                              "El fichero ESCUELA .LDX ha sido abierto."}));
+        // Lo recuperado es, byte a byte, lo que se guardó; el de antes está cerrado.
+        QCOMPARE(Instantánea(RutaBDActual), árbol);
+        QCOMPARE(BaseDeDatosActual, ConstruyeRuta(RutaBD, "ESCUELA.MDB"));
+        QCOMPARE(DevuelveFicheroLUDEXActual(), ConstruyeRuta(RutaFicherosLUDEX, "ESCUELA.LDX"));
+        QCOMPARE(QFileInfo(ConstruyeRuta(RutaFicherosLUDEX, "ESCUELA.LDX")).size(), 0);
+        QVERIFY(QFileInfo(ConstruyeRuta(RutaFicherosLUDEX, "OTRO.LDX")).size() > 0);
+        QVERIFY(arj->Lista(ConstruyeRuta(RutaFicherosLUDEX, "OTRO.LDX")));
+        QVERIFY(!QFileInfo::exists(DevuelveDirectorioTemporal()));
+        QCOMPARE(NombreEducadorActivo, QStringLiteral("NINGUNO"));
+        QCOMPARE(CursorDelRatónActual(), int(PunteroPorDefecto));
+    }
+
+    void damagedVolumeLeavesTheOpenDataFileOpen() {
+        a->AbreFicheroNuevo("ESCUELA", 3300000);
+        GuardaJuego();
+        QByteArray volumen = Lee(EnDisco("ESCUELA.L01"));
+        for (qsizetype i = volumen.size() / 2; i < volumen.size() / 2 + 4096; ++i) volumen[i] = char(~volumen[i]);
+        Escribe(EnDisco("ESCUELA.L01"), volumen);
+
+        Instalación b(Ruta("otra"), disco);
+        b.AbreFicheroNuevo("OTRO", 1000, 99);
+        const auto árbol = Instantánea(RutaBDActual);
+        const QString base = BaseDeDatosActual;
+        frmAbrirDesdeDiskettes v;
+        v.show();
+        Suelta(v, "escuela.ldx");
+        Suelta(v, "escuela.l01");
+        Suelta(v, "escuela.l02");
+
+        const QStringList textos = s->avisos.textos();
+        QVERIFY2(textos.contains("No se puede abrir el fichero LUDEX ESCUELA .LDX"), qPrintable(textos.join(" | ")));
+        QCOMPARE(textos.last(), QStringLiteral("No se ha podido abrir el fichero ESCUELA .LDX ."));
+        QVERIFY(!v.isVisible());
+        QCOMPARE(Instantánea(RutaBDActual), árbol);
+        QCOMPARE(BaseDeDatosActual, base);
+        QCOMPARE(QFileInfo(ConstruyeRuta(RutaFicherosLUDEX, "OTRO.LDX")).size(), 0);
+        QVERIFY(!QFileInfo::exists(ConstruyeRuta(RutaFicherosLUDEX, "ESCUELA.LDX")));
+        QVERIFY(!QFileInfo::exists(DevuelveDirectorioTemporal()));
+    }
+
+    void oneDisketteSetAsksToOpenAtOnce() {
+        a->AbreFicheroNuevo("ESCUELA", 2000);
+        GuardaJuego();
+        Instalación b(Ruta("otra"), disco);
+        frmAbrirDesdeDiskettes v;
+        v.show();
+        Responde({vbYes, vbNo});
+        Suelta(v, "escuela.ldx");
+        QCOMPARE(s->avisos.textos(), (QStringList{PreguntaAñadir("ESCUELA.LDX"), PreguntaAbrir("ESCUELA")}));
+        QCOMPARE(s->avisos.mensajes.last().estilo, int(vbQuestion | vbYesNo));
+        // Con No la ventana sigue abierta, y Aceptar vuelve a preguntar.
+        QVERIFY(v.isVisible());
+        QCOMPARE(AAbrir(&v)->count(), 1);
+        QCOMPARE(AAbrir(&v)->item(0)->text(), QStringLiteral("escuela.ldx"));
+        s->avisos.limpia();
+        Botón(&v, "cmdAceptar")->click();
+        QCOMPARE(s->avisos.textos(), (QStringList{PreguntaAbrir("ESCUELA"), "El fichero ESCUELA .LDX ha sido abierto."}));
+        QVERIFY(!v.isVisible());
+        QCOMPARE(BaseDeDatosActual, ConstruyeRuta(RutaBD, "ESCUELA.MDB"));
+    }
+
+    // ---------------------------------------------------------------- comprobaciones de la ventana
+
+    void volumeChecks_data() {
+        QTest::addColumn<QStringList>("soltados");     // el último es el que se comprueba
+        QTest::addColumn<QString>("mensaje");
+        QTest::addColumn<int>("aceptadosAntes");
+        QTest::newRow("L02 como segundo") << QStringList{"escuela.ldx", "escuela.l02"}
+                                          << "La extensión del fichero siguiente ha de ser 'L01' ." << 1;
+        QTest::newRow("otro nombre") << QStringList{"escuela.ldx", "otro.l01"}
+                                     << "El nombre sin extensión del fichero siguiente ha de ser 'ESCUELA' ." << 1;
+        QTest::newRow("primero sin LDX") << QStringList{"escuela.l01"}
+                                         << "La extensión del fichero siguiente ha de ser 'LDX' ." << 0;
+        QTest::newRow("fichero cualquiera") << QStringList{"escuela.ldx", "leeme.txt"}
+                                            << "El nombre sin extensión del fichero siguiente ha de ser 'ESCUELA' ." << 1;
+        QTest::newRow("nombre que no es de fichero LUDEX")
+            << QStringList{"nombre largo.ldx"}
+            << "El fichero NOMBRE LARGO.LDX no puede ser el primero de un fichero LUDEX: su nombre sin extensión ha "
+               "de tener de 1 a 8 letras, cifras o signos válidos."
+            << 0;
+        QTest::newRow("tercero repetido") << QStringList{"escuela.ldx", "escuela.l01", "escuela.l01"}
+                                          << "La extensión del fichero siguiente ha de ser 'L02' ." << 2;
+    }
+    void volumeChecks() {
+        QFETCH(QStringList, soltados);
+        QFETCH(QString, mensaje);
+        QFETCH(int, aceptadosAntes);
+        PonJuegoDeNombres({"ESCUELA.LDX", "ESCUELA.L01", "ESCUELA.L02", "OTRO.L01", "LEEME.TXT", "NOMBRE LARGO.LDX"});
+        frmAbrirDesdeDiskettes v;
+        v.show();
+        for (const QString& f : soltados) Suelta(v, f);
+        QCOMPARE(s->avisos.textos().last(), mensaje);
+        QCOMPARE(s->avisos.mensajes.last().estilo, int(vbExclamation));
+        QCOMPARE(s->avisos.pitidos, 1);
+        QCOMPARE(v.VolúmenesAceptados(), aceptadosAntes);
+        QCOMPARE(AAbrir(&v)->count(), aceptadosAntes);
+        QCOMPARE(FicherosDe(DevuelveDirectorioTemporal()).size(), aceptadosAntes);
+        QVERIFY(v.isVisible());
+    }
+
+    void setNamedLikeAKeptDataFileIsRefused() {
+        a->AbreFicheroNuevo("ESCUELA", 0);
+        PonJuegoDeNombres({"ESCUELA.LDX", "ESCUELA.L01"});
+        frmAbrirDesdeDiskettes v;
+        v.show();
+        Suelta(v, "escuela.ldx");
+        QCOMPARE(s->avisos.textos(),
+                 QStringList{"Ya existe un fichero con nombre escuela.ldx, por lo que no se podrá abrir desde "
+                             "diskettes. Si no se trata del mismo fichero, cambia el nombre del fichero LUDEX desde la "
+                             "opción del menú 'Renombrar fichero LUDEX actual'."});
+        QCOMPARE(s->avisos.pitidos, 1);
+        QCOMPARE(v.VolumenEsperado(), 1);
+        QVERIFY(FicherosDe(DevuelveDirectorioTemporal()).isEmpty());
+    }
+
+    void countFileWithoutDigitsDoesNotAcceptTheFirstVolume() {
+        PonJuegoDeNombres({"ESCUELA.LDX"}, "tres\r\n");
+        frmAbrirDesdeDiskettes v;
+        v.show();
+        Suelta(v, "escuela.ldx");
+        QCOMPARE(s->avisos.textos(), (QStringList{PreguntaAñadir("ESCUELA.LDX"), NumDiskDañado}));
+        QCOMPARE(v.VolumenEsperado(), 1);
+        QCOMPARE(AAbrir(&v)->count(), 0);
+        QVERIFY(!Botón(&v, "cmdAceptar")->isEnabled());
+    }
+
+    void missingCountFileDoesNotAcceptTheFirstVolume() {
+        PonJuegoDeNombres({"ESCUELA.LDX"}, QByteArray());
+        frmAbrirDesdeDiskettes v;
+        v.show();
+        Suelta(v, "escuela.ldx");
+        QCOMPARE(s->avisos.textos(), (QStringList{PreguntaAñadir("ESCUELA.LDX"), NumDiskNoEncontrado}));
+        QCOMPARE(v.VolumenEsperado(), 1);
+    }
+
+    void answeringNoAcceptsNothing() {
+        PonJuegoDeNombres({"ESCUELA.LDX"});
+        frmAbrirDesdeDiskettes v;
+        v.show();
+        Responde({vbNo});
+        Suelta(v, "escuela.ldx");
+        QCOMPARE(s->avisos.textos(), QStringList{PreguntaAñadir("ESCUELA.LDX")});
+        QCOMPARE(v.VolumenEsperado(), 1);
+        QVERIFY(FicherosDe(DevuelveDirectorioTemporal()).isEmpty());
+    }
+
+    void dropWithNothingSelectedDoesNothing() {
+        PonJuegoDeNombres({"ESCUELA.LDX"});
+        frmAbrirDesdeDiskettes v;
+        v.show();
+        Ficheros(&v)->clearSelection();
+        v.lstFicherosAAbrir_DragDrop();
+        v.filCajaDeFicheros_DblClick();
+        QVERIFY(s->avisos.mensajes.isEmpty());
+        QVERIFY(s->fin.textos.isEmpty());
+        QCOMPARE(v.VolumenEsperado(), 1);
+    }
+
+    void volumeThatVanishedIsNotCounted() {
+        PonJuegoDeNombres({"ESCUELA.LDX"});
+        frmAbrirDesdeDiskettes v;
+        v.show();
+        QVERIFY(QFile::remove(EnDisco("ESCUELA.LDX")));
+        Suelta(v, "escuela.ldx");
+        QCOMPARE(s->avisos.textos(), (QStringList{PreguntaAñadir("ESCUELA.LDX"), TextoDeErrorDeFichero(53)}));
+        QCOMPARE(v.VolumenEsperado(), 1);
+        QCOMPARE(CursorDelRatónActual(), int(PunteroPorDefecto));
+        // Cuando vuelve a estar, el mismo volumen se acepta.
+        PonJuegoDeNombres({"ESCUELA.LDX"});
+        Suelta(v, "escuela.ldx");
+        QCOMPARE(v.VolumenEsperado(), 2);
+    }
+
+    void acceptBeforeAllVolumesRefuses() {
+        PonJuegoDeNombres({"ESCUELA.LDX", "ESCUELA.L01", "ESCUELA.L02"});
+        frmAbrirDesdeDiskettes v;
+        v.show();
+        Suelta(v, "escuela.ldx");
+        s->avisos.limpia();
+        Botón(&v, "cmdAceptar")->click();
+        QCOMPARE(s->avisos.textos(), QStringList{"Aún no se han leido todos los discos necesarios, por lo que no se "
+                                                 "puede abrir el fichero LUDEX ESCUELA.LDX."});
+        QVERIFY(v.isVisible());
+    }
+
+    void cancelAfterTwoVolumesDiscardsThem() {
+        a->AbreFicheroNuevo("OTRO", 1000);
+        const auto árbol = Instantánea(RutaBDActual);
+        const QString base = BaseDeDatosActual;
+        PonJuegoDeNombres({"ESCUELA.LDX", "ESCUELA.L01", "ESCUELA.L02"});
+        frmAbrirDesdeDiskettes v;
+        v.show();
+        Suelta(v, "escuela.ldx");
+        Suelta(v, "escuela.l01");
+        QCOMPARE(FicherosDe(DevuelveDirectorioTemporal()), (QStringList{"ESCUELA.L01", "ESCUELA.LDX"}));
+        QCOMPARE(Lee(ConstruyeRuta(DevuelveDirectorioTemporal(), "ESCUELA.L01")), QByteArray("volumen ESCUELA.L01"));
+        QCOMPARE(AAbrir(&v)->item(1)->text(), QStringLiteral("escuela.l01"));
+        Botón(&v, "cmdCancelar")->click();
+        QVERIFY(!v.isVisible());
+        QVERIFY(!QFileInfo::exists(DevuelveDirectorioTemporal()));
+        QCOMPARE(Instantánea(RutaBDActual), árbol);
+        QCOMPARE(BaseDeDatosActual, base);
+        // Los diskettes no se tocan.
+        QCOMPARE(FicherosDe(disco), (QStringList{"ESCUELA.L01", "ESCUELA.L02", "ESCUELA.LDX", "NUM_DISK.DAT"}));
+    }
+
+    void missingDisketteAtLoadAndOtherDisk() {
+        QVERIFY(QDir(disco).removeRecursively());
+        frmAbrirDesdeDiskettes v;
+        QCOMPARE(s->avisos.textos(), QStringList{SinDiskette});
+        QCOMPARE(Ficheros(&v)->count(), 0);
+        QCOMPARE(CursorDelRatónActual(), int(PunteroPorDefecto));
+        PonJuegoDeNombres({"ESCUELA.LDX"});
+        Botón(&v, "cmdOtroDisco")->click();
+        QCOMPARE(s->avisos.mensajes.size(), 1);
+        QCOMPARE(Ficheros(&v)->count(), 2);
+        QCOMPARE(Ficheros(&v)->item(0)->text(), QStringLiteral("escuela.ldx"));
+        QCOMPARE(Ficheros(&v)->item(1)->text(), QStringLiteral("num_disk.dat"));
+    }
+
+    void volumesCanComeFromASubdirectory() {
+        Escribe(EnDisco("NUM_DISK.DAT"), " 2 \r\n");
+        Escribe(EnDisco("copia/Escuela.Ldx"), "uno");
+        frmAbrirDesdeDiskettes v;
+        v.show();
+        auto* directorios = v.findChild<QTreeWidget*>("dirCajaDeDirectorios");
+        QVERIFY(directorios);
+        const auto copia = directorios->findItems("copia", Qt::MatchExactly | Qt::MatchRecursive);
+        QCOMPARE(copia.size(), 1);
+        emit directorios->itemActivated(copia.first(), 0);
+        QCOMPARE(v.RutaDeFicheros(), QDir::cleanPath(EnDisco("copia")));
+        Suelta(v, "escuela.ldx");
+        QCOMPARE(v.VolumenEsperado(), 2);
+        QCOMPARE(Lee(ConstruyeRuta(DevuelveDirectorioTemporal(), "ESCUELA.LDX")), QByteArray("uno"));
+        // "&Otro disco" vuelve a la raíz de la unidad.
+        Botón(&v, "cmdOtroDisco")->click();
+        QCOMPARE(v.RutaDeFicheros(), QDir::cleanPath(disco));
+    }
+
+    void dragWithTheMouseAndDoubleClick() {
+        PonJuegoDeNombres({"ESCUELA.LDX", "ESCUELA.L01", "ESCUELA.L02"});
+        frmAbrirDesdeDiskettes v;
+        v.resize(v.sizeHint().expandedTo(v.size()));
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        QListWidget* fil = Ficheros(&v);
+        QListWidget* lst = AAbrir(&v);
+        fil->doItemsLayout();
+        const QPoint enElFichero = fil->visualItemRect(fil->findItems("escuela.ldx", Qt::MatchExactly).first()).center();
+        auto enLaLista = [&](const QPoint& p) { return fil->viewport()->mapFromGlobal(lst->mapToGlobal(p)); };
+
+        QTest::mousePress(fil->viewport(), Qt::LeftButton, {}, enElFichero);
+        QTest::mouseMove(fil->viewport(), enElFichero + QPoint(0, 30));
+        QCOMPARE(fil->property("IndiceIconoDeArrastre").toInt(), 0);
+        QTest::mouseMove(fil->viewport(), enLaLista(lst->rect().center()));
+        QCOMPARE(fil->property("IndiceIconoDeArrastre").toInt(), 2);
+        QTest::mouseMove(fil->viewport(), enElFichero);
+        QCOMPARE(fil->property("IndiceIconoDeArrastre").toInt(), 0);
+        QTest::mouseMove(fil->viewport(), enLaLista(lst->rect().center()));
+        QVERIFY(s->avisos.mensajes.isEmpty());
+        QTest::mouseRelease(fil->viewport(), Qt::LeftButton, {}, enLaLista(lst->rect().center()));
+        QCOMPARE(s->avisos.textos(), QStringList{PreguntaAñadir("ESCUELA.LDX")});
+        QCOMPARE(v.VolumenEsperado(), 2);
+        QVERIFY(!QApplication::overrideCursor());
+
+        // Soltar fuera de la lista no acepta nada.
+        Elige(&v, "escuela.l01");
+        const QPoint otro = fil->visualItemRect(fil->currentItem()).center();
+        QTest::mousePress(fil->viewport(), Qt::LeftButton, {}, otro);
+        QTest::mouseMove(fil->viewport(), otro + QPoint(0, 30));
+        QTest::mouseRelease(fil->viewport(), Qt::LeftButton, {}, otro + QPoint(0, 30));
+        QCOMPARE(v.VolumenEsperado(), 2);
+
+        // Doble clic en la caja de ficheros.
+        s->avisos.limpia();
+        QTest::mouseDClick(fil->viewport(), Qt::LeftButton, {}, otro);
+        QCOMPARE(s->avisos.textos(), QStringList{PreguntaAñadir("ESCUELA.L01")});
+        QCOMPARE(v.VolumenEsperado(), 3);
+    }
+
+    void helpButtonShowsItsTopic() {
+        QList<int> pedidas;
+        InstalaVisorDeAyuda([&](int orden, int contexto, const QString&) { pedidas << orden << contexto; });
+        frmAbrirDesdeDiskettes v;
+        Botón(&v, "cmdAyuda")->click();
+        InstalaVisorDeAyuda({});
+        QCOMPARE(pedidas, (QList<int>{AyudaContexto, 1030}));
+    }
+
+    // ---------------------------------------------------------------- desde frmBaseDeDatos
+
+    void startingARestore_data() {
+        QTest::addColumn<int>("respuesta");
+        QTest::addColumn<bool>("conDiskette");
+        QTest::addColumn<bool>("muestra");
+        QTest::addColumn<QStringList>("textos");
+        QTest::newRow("no") << int(vbNo) << true << false
+                            << QStringList{"Introduce el primer diskette. Pulsa 'No' para abortar."};
+        QTest::newRow("sin diskette") << int(vbYes) << false << false
+                                      << QStringList{"Introduce el primer diskette. Pulsa 'No' para abortar.",
+                                                     SinDiskette};
+        QTest::newRow("sí") << int(vbYes) << true << true
+                            << QStringList{"Introduce el primer diskette. Pulsa 'No' para abortar."};
+    }
+    void startingARestore() {
+        QFETCH(int, respuesta);
+        QFETCH(bool, conDiskette);
+        QFETCH(bool, muestra);
+        QFETCH(QStringList, textos);
+        if (!conDiskette) QVERIFY(QDir(disco).removeRecursively());
+        Responde({respuesta});
+        QCOMPARE(AbreDesdeDiskettes(nullptr), muestra);
+        QCOMPARE(s->presentador.ventanas, muestra ? QStringList{"frmAbrirDesdeDiskettes"} : QStringList{});
+        QCOMPARE(s->avisos.textos(), textos);
+        QCOMPARE(s->avisos.mensajes.first().estilo, int(vbInformation | vbYesNo));
+        QCOMPARE(CursorDelRatónActual(), int(PunteroPorDefecto));
+    }
+};
+
+QTEST_MAIN(PruebaDiskettes)
+#include "tst_diskettes.moc"
