@@ -2,6 +2,7 @@
 // que dos LUDEX trabajen sobre el mismo y se abre la ventana principal; el resto del
 // arranque lo hace la portada en la primera activación de ésta.
 #include "common/Servicios.h"
+#include "datafile/Contraseñas.h"
 #include "shell/Arranque.h"
 #include "shell/frmPortada.h"
 #include "shell/frmPrincipal.h"
@@ -16,7 +17,10 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include <QTextStream>
+
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -61,7 +65,13 @@ LíneaDeÓrdenes LeeLíneaDeÓrdenes(int& argc, char** argv) {
         QStringLiteral("DIR"));
     órdenes.addOption(ayuda);
     órdenes.addOption(versión);
+    const QCommandLineOption cuenta(
+        QStringLiteral("cuenta-del-sistema"),
+        QStringLiteral("Cambia el nombre de la cuenta del sistema y su contraseña (leída de la entrada "
+                       "estándar) y termina."),
+        QStringLiteral("NOMBRE"));
     órdenes.addOption(directorio);
+    órdenes.addOption(cuenta);
 
     LíneaDeÓrdenes leída;
     if (!órdenes.parse(QCoreApplication::arguments())) {
@@ -78,6 +88,12 @@ LíneaDeÓrdenes LeeLíneaDeÓrdenes(int& argc, char** argv) {
         leída.directorio = EligeDirectorioDeAplicación(órdenes.value(directorio),
                                                        qEnvironmentVariable(VariableDeEntornoDelDirectorio.toLocal8Bit().constData()),
                                                        QCoreApplication::applicationDirPath());
+        if (órdenes.isSet(cuenta)) {
+            QTextStream entrada(stdin), salida(stdout);
+            leída.resultado = OrdenCuentaDelSistema(leída.directorio, órdenes.value(cuenta), entrada, salida,
+                                                    isatty(STDIN_FILENO));
+            leída.seguir = false;
+        }
     }
     return leída;
 }

@@ -14,12 +14,19 @@
 
 namespace {
 
+// Los textos llevan el retorno de carro de siempre; el cuadro de Qt sólo parte en \n.
+QString ParaMostrar(QString texto) {
+    texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    texto.replace(QChar(13), QChar(10));
+    return texto;
+}
+
 class AvisosReales final : public Avisos {
 public:
     int Mensaje(const QString& texto, int estilo, const QString& título) override {
         QMessageBox caja(QApplication::activeWindow());
         caja.setWindowTitle(título);
-        caja.setText(texto);
+        caja.setText(ParaMostrar(texto));
         switch (estilo & 0x70) {
         case vbCritical: caja.setIcon(QMessageBox::Critical); break;
         case vbQuestion: caja.setIcon(QMessageBox::Question); break;
@@ -64,7 +71,7 @@ public:
         std::fprintf(stderr, "Error fatal: %s\n", qPrintable(QString(texto).replace(QChar(13), QChar('\n'))));
         if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
             while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
-            QMessageBox caja(QMessageBox::Critical, QStringLiteral("Error fatal"), texto, QMessageBox::Ok);
+            QMessageBox caja(QMessageBox::Critical, QStringLiteral("Error fatal"), ParaMostrar(texto), QMessageBox::Ok);
             caja.exec();
         }
         std::fflush(nullptr);

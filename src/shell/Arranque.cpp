@@ -1,3 +1,5 @@
+#include "datafile/FicherosMultimedia.h"
+#include "shell/ArranqueVozYEntrada.h"
 #include "shell/Arranque.h"
 
 #include "common/General.h"
@@ -156,9 +158,10 @@ bool ReabreFicheroLUDEXAnterior() {
         return false;
     }
 
-    // Aquí siguen, con el fichero ya abierto, la comprobación de sus ficheros de
-    // imagen, sonido, voz y vídeo (11.3), la voz inicial de LUDEX.INI (11.4) y la
-    // entrada del educador (11.5). Hasta que el educador entre, el nivel sigue en -1.
+    // Con el fichero ya abierto: sus ficheros de imagen, sonido, voz y vídeo (sólo se
+    // avisa; el resultado no cambia nada aquí), la voz inicial y la entrada del educador.
+    ChequeaFicherosDeLaBaseDeDatos();
+    VozInicialYEntradaDelEducador();
     return true;
 }
 

@@ -1,5 +1,7 @@
 // La secuencia de arranque y la portada, sobre directorios de aplicación reales en
 // un directorio temporal y con la ventana principal de verdad.
+#include "datafile/Esquema.h"
+#include "educators/Educadores.h"
 #include "Dobles.h"
 #include "common/General.h"
 #include "datafile/FicheroINI.h"
@@ -177,10 +179,15 @@ private slots:
         QVERIFY(QDir().mkpath(app));
         RutaAplicación = app;
         QVERIFY(CreaFicheroINIPorDefecto());
-        CreaFichero(EnApp("BD_ACT/BD/") + base, "SQLite format 3");
+        QVERIFY(QDir().mkpath(EnApp("BD_ACT/BD")));
+        CreaBaseDeDatos(EnApp("BD_ACT/BD/") + base);
+        IntroduceSentenciasSQL(EnApp("BD_ACT/BD/") + base);
         if (!marca.isEmpty()) CreaFichero(EnApp("F_LUDEX/") + marca);
         frmPrincipal principal;
+        InstalaVentanaDeEntrada();
         EjecutaSecuenciaDeArranque();
+        // Con el fichero abierto se pide la entrada de un educador; aquí nadie entra.
+        QCOMPARE(s.presentador.ventanas, QStringList{QStringLiteral("frmCambiarEducadorActivo")});
 
         QCOMPARE(s.avisos.textos(), QStringList{});
         QCOMPARE(s.avisos.pitidos, 0);
