@@ -43,6 +43,8 @@ public:
         Carga();
     }
 
+    void MonitorizaBotónPropio(QPushButton* b) { MonitorizaTambién(b); }
+
     QComboBox* boxFichero = nullptr;
     QList<Dependiente> dependientesDeMás;
     QVariant dibujoQueSeIncluye;  // lo que GuardaDependientes mete en DibujoIncluidoEnLibro
@@ -114,6 +116,7 @@ private slots:
     void cargaDejaSoloRefrescar();
     void botones_data();
     void botones();
+    void botonPropioConTagDesconocido();
     void intro_data();
     void intro();
     void clickYRefrescar();
@@ -307,6 +310,18 @@ void PruebaRegistro::botones() {
     for (const char* b : {"cmdBaja", "cmdVerFicha", "cmdComentario"}) QCOMPARE(Botón(*w, b)->isEnabled(), deRegistro);
     QVERIFY(Botón(*w, "cmdRefrescar")->isEnabled());
     QVERIFY(s_->fin.textos.isEmpty());
+}
+
+void PruebaRegistro::botonPropioConTagDesconocido() {
+    auto w = VentanaDeLibros();
+    auto* propio = new QPushButton(w.get());
+    propio->setObjectName(QStringLiteral("cmdInventado"));
+    propio->setProperty("Tag", QStringLiteral("Inventado..."));
+    w->MonitorizaBotónPropio(propio);
+    Nombre(*w)->setEditText(QStringLiteral("Zoo"));
+    QCOMPARE(s_->fin.textos.size(), 1);
+    QVERIFY2(s_->fin.textos[0].contains(QStringLiteral("MonitorizaBotón (LUDEX)")), qPrintable(s_->fin.textos[0]));
+    QVERIFY(s_->fin.textos[0].contains(QStringLiteral("Inventado...")));
 }
 
 void PruebaRegistro::intro_data() {
