@@ -196,6 +196,8 @@ protected:
     QPushButton* cmdCerrar = nullptr;
     QPushButton* cmdAyuda = nullptr;
 
+    // Lleva el Intro de las cajas conectadas con ConectaIntro: una ventana que lo
+    // redefina debe acabar llamando a éste.
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
