@@ -4,12 +4,13 @@
 #include "datafile/Globales.h"
 #include "educators/Educadores.h"
 #include "shell/frmPrincipal.h"
+#include "shell/ÓrdenesDeRegistros.h"
 
 void ConectaTodasLasÓrdenes(frmPrincipal& principal) {
-    (void)principal;
     // El sonido vive en common y no puede ver las rutas de trabajo: se las damos aquí.
     EstableceRutasDeSonido([] { return RutaVoces; }, [] { return RutaTemporal; });
     // Abrir un fichero LUDEX pide la entrada de un educador con su ventana.
     InstalaVentanaDeEntrada();
     AsignaOrden(QStringLiteral("mnuCambiarEducadorActivo"), MuestraVentanaCambiarEducadorActivo);
+    ConectaÓrdenesDeRegistros(principal);
 }
