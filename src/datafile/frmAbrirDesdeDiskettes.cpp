@@ -49,6 +49,8 @@ frmAbrirDesdeDiskettes::frmAbrirDesdeDiskettes(QWidget* padre)
     dirCajaDeDirectorios->setRootIsDecorated(false);
     dirCajaDeDirectorios->setItemsExpandable(false);
     dirCajaDeDirectorios->setIndentation(12);
+    // De una ruta larga se ve el final, que es lo que distingue la unidad.
+    dirCajaDeDirectorios->setTextElideMode(Qt::ElideLeft);
     Coloca(dirCajaDeDirectorios, 120, 400, 3120, 1695);
 
     Label1 = Etiqueta(QStringLiteral("Label1"), QStringLiteral("Ficheros :"));
@@ -130,6 +132,7 @@ void frmAbrirDesdeDiskettes::RellenaCajaDeDirectorios() {
     // Los directorios abiertos, de la raíz al actual, y debajo los de éste.
     auto* elemento = new QTreeWidgetItem(dirCajaDeDirectorios, {QDir::toNativeSeparators(raíz)});
     elemento->setData(0, RutaDelElemento, raíz);
+    elemento->setToolTip(0, QDir::toNativeSeparators(raíz));
     QString ruta = raíz;
     const QString relativa = QDir(raíz).relativeFilePath(rutaDirectorios);
     if (relativa != QLatin1String(".")) {
