@@ -4,6 +4,7 @@
 #include "datafile/Globales.h"
 #include "educators/Educadores.h"
 #include "shell/frmPrincipal.h"
+#include "shell/ÓrdenesDeDiskettes.h"
 #include "shell/ÓrdenesDeRegistros.h"
 
 void ConectaTodasLasÓrdenes(frmPrincipal& principal) {
@@ -12,5 +13,6 @@ void ConectaTodasLasÓrdenes(frmPrincipal& principal) {
     // Abrir un fichero LUDEX pide la entrada de un educador con su ventana.
     InstalaVentanaDeEntrada();
     AsignaOrden(QStringLiteral("mnuCambiarEducadorActivo"), MuestraVentanaCambiarEducadorActivo);
+    ConectaÓrdenesDeDiskettes(principal);
     ConectaÓrdenesDeRegistros(principal);
 }
