@@ -307,15 +307,34 @@ QString ReabreAnterior(const QString& anterior) {
 
 // El cambio de fichero abierto: cerrar el de ahora, traer el nuevo, comprobarlo y dejar su
 // marca. Si algo falla después de cerrar el de ahora, se vuelve a abrir.
+// Si el árbol tiene ficheros sin base de datos (un fichero abierto que perdió la suya), no
+// se tiran: se guardan en la marca de ese fichero o, sin marca, en un RESTOS.LDX nuevo.
+// "" si no había nada o quedó guardado; si no, el fallo.
+QString GuardaRestos() {
+    QDirIterator it(RutaBDActual, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    if (!it.hasNext()) return {};
+    QString destino = DevuelveMarcaDeFicheroAbierto();
+    for (int n = 0; destino.isEmpty(); ++n) {
+        const QString candidato =
+            RutaDeFicheroLUDEX(n == 0 ? QStringLiteral("RESTOS") : QStringLiteral("RESTOS%1").arg(n));
+        if (BuscaFicheroSinMayúsculas(RutaFicherosLUDEX, NombreDeFicheroLUDEX(candidato)).isEmpty())
+            destino = candidato;
+    }
+    const QString e = CierraFicheroAbierto(destino);
+    if (!e.isEmpty()) return e;
+    Información(QStringLiteral("El directorio de trabajo tenía ficheros de un fichero LUDEX que había perdido su base "
+                               "de datos; se han guardado en ") +
+                NombreDeFicheroLUDEX(destino) + QLatin1Char('.'));
+    return {};
+}
+
 bool CambiaDeFichero(const QString& rutaFichero, const TraeÁrbolDeTrabajo& trae) {
     const QString anterior = DevuelveFicheroLUDEXActual();
-    if (!anterior.isEmpty()) {
-        const QString e = CierraFicheroAbierto(anterior);
-        if (!e.isEmpty()) {
-            Aviso(e);
-            if (DevuelveFicheroLUDEXActual().isEmpty()) QuedaSinFicheroAbierto();
-            return false;
-        }
+    const QString cierre = anterior.isEmpty() ? GuardaRestos() : CierraFicheroAbierto(anterior);
+    if (!cierre.isEmpty()) {
+        Aviso(cierre);
+        if (DevuelveFicheroLUDEXActual().isEmpty()) QuedaSinFicheroAbierto();
+        return false;
     }
 
     QString e = trae();

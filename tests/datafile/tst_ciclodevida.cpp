@@ -160,6 +160,8 @@ private slots:
     void openRefusesBadArchives_data();
     void openRefusesBadArchives();
     void openHandPlacedLowerCaseAndRenamedFile();
+    void orphanFilesAreKept_data();
+    void orphanFilesAreKept();
     void archiverFaults_data();
     void archiverFaults();
     void reopenFailsTooNothingLost();
@@ -431,6 +433,39 @@ void PruebaCicloDeVida::openHandPlacedLowerCaseAndRenamedFile() {
     QCOMPARE(BaseDeDatosActual, i.mdb("OTRO"));
     QCOMPARE(DevuelveFicheroLUDEXActual(), i.ldx("OTRO"));
     QCOMPARE(i.Voces(BaseDeDatosActual), QStringList({"VOZ DE UNO"}));
+}
+
+void PruebaCicloDeVida::orphanFilesAreKept_data() {
+    QTest::addColumn<bool>("conMarca");
+    QTest::addColumn<QString>("guardado");
+    QTest::newRow("en su marca") << true << "PERDIDO";
+    QTest::newRow("sin marca") << false << "RESTOS";
+}
+
+void PruebaCicloDeVida::orphanFilesAreKept() {
+    QFETCH(bool, conMarca);
+    QFETCH(QString, guardado);
+    Instalación i;
+    QVERIFY(i.CreaConDatos("DOS", 2));
+    QVERIFY(i.CreaConDatos("PERDIDO", 3));
+    // PERDIDO, abierto, pierde su base de datos: quedan sus dibujos y sonidos.
+    CierraBaseDeDatosCompartida();
+    QVERIFY(QFile::remove(i.mdb("PERDIDO")));
+    if (!conMarca) QVERIFY(QFile::remove(i.ldx("PERDIDO")));
+    BaseDeDatosActual.clear();
+    const QByteArray perro = Lee(RutaDibujos + "/perro.bmp");
+    i.s.avisos.limpia();
+    QVERIFY(AbrirFicheroLUDEX(i.mdb("DOS"), i.ldx("DOS")));
+    QCOMPARE(i.s.avisos.textos(),
+             QStringList({"El directorio de trabajo tenía ficheros de un fichero LUDEX que había perdido su base de "
+                          "datos; se han guardado en " + guardado + ".LDX."}));
+    QCOMPARE(i.Voces(BaseDeDatosActual), QStringList({"VOZ DE DOS"}));
+    QByteArray listado;
+    QCOMPARE(CorreArj({"l", i.ldx(guardado)}, RutaAplicación, &listado), 0);
+    QVERIFY(listado.contains("perro.bmp") && listado.contains("ladrido.wav"));
+    QTemporaryDir fuera;
+    QCOMPARE(CorreArj({"x", "-y", i.ldx(guardado)}, fuera.path()), 0);
+    QCOMPARE(Lee(fuera.path() + "/BD_ACT/DIBUJOS/perro.bmp"), perro);
 }
 
 // ------------------------------------------------------------------ fallos del archivador
