@@ -1,0 +1,240 @@
+#include "catalogue/frmSonidosDeDibujos.h"
+
+#include "catalogue/Registros.h"
+#include "catalogue/frmEncontrarFichero.h"
+#include "common/Errores.h"
+#include "common/General.h"
+#include "common/Servicios.h"
+#include "datafile/FicherosMultimedia.h"
+#include "datafile/Globales.h"
+#include "datafile/UtilidadesDeTablas.h"
+#include "ui/NivelesDeAcceso.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+frmSonidosDeDibujos::frmSonidosDeDibujos(QWidget* padre) : VentanaLudex(QStringLiteral("frmSonidosDeDibujos"), padre) {
+    EstableceCursorDelRatón(PunteroDeEspera);
+    labDibujo = Etiqueta(QStringLiteral("labDibujo"), QStringLiteral("Nombre del dibujo :"));
+    boxDibujo = Combo(QStringLiteral("boxDibujo"), QStringLiteral("30"));
+    labSonidos = Etiqueta(QStringLiteral("labSonidos"), QStringLiteral("Sonidos"));
+    lstSonidos = Lista(QStringLiteral("lstSonidos"), true);
+    cmdEditar = Botón(QStringLiteral("cmdEditar"), QStringLiteral("&Editar"), QStringLiteral("Editar"));
+    cmdRefrescar = Botón(QStringLiteral("cmdRefrescar"), QStringLiteral("&Refrescar"), QStringLiteral("Refrescar"));
+    cmdCerrar = Botón(QStringLiteral("cmdCerrar"), QStringLiteral("&Cerrar"));
+    cmdAyuda = Botón(QStringLiteral("cmdAyuda"), QStringLiteral("&?"));
+    cmdEncontrarSonido = Botón(QStringLiteral("cmdEncontrarSonido"), QStringLiteral("E&ncontrar..."));
+    cmdEliminarSonido = Botón(QStringLiteral("cmdEliminarSonido"), QStringLiteral("E&liminar"));
+    cmdProbarSonido = Botón(QStringLiteral("cmdProbarSonido"), QStringLiteral("&Probar"));
+    MarcaBotónCancelar(cmdCerrar);
+    dibujosDeLaCaja_ = std::make_unique<ÍndiceDeCaja>(boxDibujo);
+
+    Coloca(labDibujo, 240, 240, 3600, 255);
+    Coloca(boxDibujo, 240, 480, 3600, 315);
+    Coloca(labSonidos, 240, 960, 3600, 255);
+    Coloca(lstSonidos, 240, 1200, 3600, 1935);
+    int arriba = 480;
+    for (QPushButton* b : {cmdEditar, cmdRefrescar, cmdCerrar, cmdAyuda}) {
+        Coloca(b, 4200, arriba, 1335, 375);
+        arriba += 435;
+    }
+    arriba = 1200;
+    for (QPushButton* b : {cmdEncontrarSonido, cmdEliminarSonido, cmdProbarSonido}) {
+        Coloca(b, 5700, arriba, 1335, 375);
+        arriba += 435;
+    }
+
+    boxDibujo->installEventFilter(this);
+    boxDibujo->lineEdit()->installEventFilter(this);
+    connect(boxDibujo, &QComboBox::activated, this, Manejador("boxDibujo_Click (SONIDOS)", [this] { boxDibujo_Click(); }));
+    connect(boxDibujo, &QComboBox::editTextChanged, this,
+            Manejador("boxDibujo_Change (SONIDOS)", [this] { ActualizaBotones(); }));
+    connect(lstSonidos, &QListWidget::itemSelectionChanged, this,
+            Manejador("lstSonidos_Click (SONIDOS)", [this] { ActualizaBotones(); }));
+    connect(lstSonidos, &QListWidget::itemDoubleClicked, this,
+            Manejador("lstSonidos_DblClick (SONIDOS)", [this] { lstSonidos_DblClick(); }));
+    connect(cmdEditar, &QPushButton::clicked, this, Manejador("cmdEditar_Click (SONIDOS)", [this] { cmdEditar_Click(); }));
+    connect(cmdRefrescar, &QPushButton::clicked, this,
+            Manejador("cmdRefrescar_Click (SONIDOS)", [this] { cmdRefrescar_Click(); }));
+    connect(cmdCerrar, &QPushButton::clicked, this, Manejador("cmdCerrar_Click (SONIDOS)", [this] { cmdCerrar_Click(); }));
+    connect(cmdAyuda, &QPushButton::clicked, this, Manejador("cmdAyuda_Click (SONIDOS)", [this] { cmdAyuda_Click(); }));
+    connect(cmdProbarSonido, &QPushButton::clicked, this,
+            Manejador("cmdProbarSonido_Click (SONIDOS)", [this] { cmdProbarSonido_Click(); }));
+    connect(cmdEncontrarSonido, &QPushButton::clicked, this,
+            Manejador("cmdEncontrarSonido_Click (SONIDOS)", [this] { cmdEncontrarSonido_Click(); }));
+    connect(cmdEliminarSonido, &QPushButton::clicked, this,
+            Manejador("cmdEliminarSonido_Click (SONIDOS)", [this] { cmdEliminarSonido_Click(); }));
+
+    try {
+        bd_.Abre(BaseDeDatosActual);
+        dibujos_ = Tabla(bd_, QStringLiteral("Dibujos"), QStringLiteral("Nombre"));
+        RellenaCaja(boxDibujo, dibujos_, QStringLiteral("Nombre"));
+        RellenaSonidos();
+    } catch (const ErrorLudex& e) {
+        MuestraErrorFatal(e.descripción(), QStringLiteral("Form_Load (SONIDOS)"), e.número());
+    }
+    EstadoDeBotonesInicial(this);
+    FinDeCarga();
+}
+
+frmSonidosDeDibujos::~frmSonidosDeDibujos() = default;
+
+// ---------------------------------------------------------------- utilidades
+
+void frmSonidosDeDibujos::RellenaSonidos() {
+    const QSignalBlocker bloqueo(lstSonidos);
+    RellenaCajaConFicheros(lstSonidos, RutaSonidos);
+    lstSonidos->setCurrentRow(-1);
+}
+
+QString frmSonidosDeDibujos::SonidoElegido() const {
+    const auto elegidos = lstSonidos->selectedItems();
+    return elegidos.isEmpty() ? QString() : elegidos.first()->text();
+}
+
+void frmSonidosDeDibujos::EligeSonido(const QString& fichero) {
+    const int fila = fichero.isEmpty() ? ÍndiceNoEncontrado : DevuelveÍndiceEnCaja(lstSonidos, fichero);
+    if (fila == ÍndiceNoEncontrado) {
+        lstSonidos->clearSelection();
+        lstSonidos->setCurrentRow(-1);
+        return;
+    }
+    lstSonidos->setCurrentRow(fila);
+    lstSonidos->item(fila)->setSelected(true);
+    lstSonidos->scrollToItem(lstSonidos->item(fila));
+}
+
+QString frmSonidosDeDibujos::DibujoDeLaLista() const { return dibujosDeLaCaja_->Busca(boxDibujo->currentText()); }
+
+void frmSonidosDeDibujos::ActualizaBotones() {
+    const bool elegido = !SonidoElegido().isEmpty();
+    cmdEditar->setEnabled(!DibujoDeLaLista().isEmpty() && elegido);
+    cmdEliminarSonido->setEnabled(elegido);
+    cmdProbarSonido->setEnabled(elegido);
+    cmdRefrescar->setEnabled(true);
+}
+
+frmEncontrarFichero& frmSonidosDeDibujos::Encontrar() {
+    if (!encontrar_) encontrar_ = new frmEncontrarFichero(this);
+    return *encontrar_;
+}
+
+// ---------------------------------------------------------------- el dibujo
+
+void frmSonidosDeDibujos::EligeDibujo(const QString& nombre) {
+    boxDibujo->setEditText(nombre);
+    if (!DibujoDeLaLista().isEmpty()) CompruebaTeclaIntro();
+}
+
+void frmSonidosDeDibujos::boxDibujo_Click() {
+    EstableceCursorDelRatón(PunteroDeEspera);
+    const QString nombre = DibujoDeLaLista();
+    if (!nombre.isEmpty() && dibujos_.Busca(QStringLiteral("Nombre"), nombre)) {
+        const QString sonido = dibujos_.Campo(QStringLiteral("Sonido")).toString();
+        EligeSonido(sonido);
+        if (!sonido.isEmpty() && SonidoElegido().isEmpty()) {
+            EstableceCursorDelRatón(PunteroPorDefecto);
+            Pitido();
+            Mensaje(QStringLiteral("El fichero ") + sonido.toUpper() +
+                        QStringLiteral(" no se ha encontrado en la ruta correspondiente a los sonidos"),
+                    vbExclamation);
+        }
+    }
+    EstableceCursorDelRatón(PunteroPorDefecto);
+    ActualizaBotones();
+}
+
+void frmSonidosDeDibujos::CompruebaTeclaIntro() {
+    const QString texto = boxDibujo->currentText();
+    if (texto.isEmpty()) return;
+    const QString elemento = DibujoDeLaLista();
+    if (!elemento.isEmpty()) {
+        if (elemento != texto) boxDibujo->setEditText(elemento);
+        boxDibujo_Click();
+        return;
+    }
+    Pitido();
+    Mensaje(QStringLiteral("El dibujo ") + texto.toUpper() + QStringLiteral(" no está disponible"), vbExclamation);
+}
+
+bool frmSonidosDeDibujos::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() == QEvent::KeyPress && (objeto == boxDibujo || objeto == boxDibujo->lineEdit())) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            EjecutaProtegido(QStringLiteral("boxDibujo_KeyDown (SONIDOS)"), [this] { CompruebaTeclaIntro(); });
+            return true;
+        }
+    }
+    return VentanaLudex::eventFilter(objeto, evento);
+}
+
+// ---------------------------------------------------------------- órdenes
+
+void frmSonidosDeDibujos::cmdEditar_Click() {
+    const QString nombre = DibujoDeLaLista();
+    const QString sonido = SonidoElegido();
+    if (nombre.isEmpty() || sonido.isEmpty()) return;
+    if (!ConfirmarOperaciónConRegistros(OperaciónModificación, QStringLiteral("Dibujo"), boxDibujo)) return;
+    EstableceCursorDelRatón(PunteroDeEspera);
+    {
+        Transacción t(bd_);
+        if (!dibujos_.Busca(QStringLiteral("Nombre"), nombre))
+            throw ErrorLudex(errSinRegistroActual, QStringLiteral("No se encuentra el dibujo ") + nombre);
+        dibujos_.Modifica({{QStringLiteral("Sonido"), sonido},
+                           {QStringLiteral("EducadorMod"), NúmeroEducadorActivo},
+                           {QStringLiteral("FechaMod"), FechaDeHoy()}});
+        t.Confirma();
+    }
+    EstableceCursorDelRatón(PunteroPorDefecto);
+    ActualizaBotones();
+}
+
+void frmSonidosDeDibujos::cmdRefrescar_Click() {
+    // Lo que otros hayan cambiado en el directorio o en los dibujos se ve de nuevo.
+    RellenaCaja(boxDibujo, dibujos_, QStringLiteral("Nombre"));
+    RellenaSonidos();
+    if (!DibujoDeLaLista().isEmpty()) {
+        boxDibujo_Click();
+        return;
+    }
+    boxDibujo->setEditText(QString());
+    ActualizaBotones();
+}
+
+void frmSonidosDeDibujos::lstSonidos_DblClick() { cmdProbarSonido_Click(); }
+
+void frmSonidosDeDibujos::cmdProbarSonido_Click() {
+    const QString sonido = SonidoElegido();
+    if (!sonido.isEmpty()) ReproduceFicheroDeSonido(sonido, false);
+}
+
+void frmSonidosDeDibujos::cmdEncontrarSonido_Click() {
+    EstableceCursorDelRatón(PunteroDeEspera);
+    const QString ruta = Encontrar().Encuentra(TítuloEncontrarSonido);
+    EstableceCursorDelRatón(PunteroPorDefecto);
+    if (ruta.isEmpty()) return;
+    QString nombre;
+    GuardarSonidoEnSuDirectorio(ruta, nombre, lstSonidos);
+    RellenaSonidos();
+    EligeSonido(nombre);
+    ActualizaBotones();
+}
+
+void frmSonidosDeDibujos::cmdEliminarSonido_Click() {
+    const QString sonido = SonidoElegido();
+    if (sonido.isEmpty()) return;
+    // La caja da su elemento actual como texto: que sea el elegido.
+    EligeSonido(sonido);
+    if (!EliminaFicheroDeSonido(lstSonidos)) return;
+    RellenaSonidos();
+    ActualizaBotones();
+}
+
+void frmSonidosDeDibujos::cmdCerrar_Click() { reject(); }
+
+void frmSonidosDeDibujos::cmdAyuda_Click() { MuestraAyudaDeLaVentana(); }

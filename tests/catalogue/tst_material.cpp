@@ -1,0 +1,662 @@
+// Ventanas del material: letras, palabras y secuencias AVI manejadas como lo haría un
+// educador, sobre un fichero LUDEX de verdad en un directorio temporal; y las entradas
+// del menú que las abren (con las de contornos, sonidos de dibujos y eventos).
+#include "Dobles.h"
+#include "DoblesMultimedia.h"
+
+#include "catalogue/frmContornoDeUnDibujo.h"
+#include "catalogue/frmEncontrarFichero.h"
+#include "catalogue/frmEventos.h"
+#include "catalogue/frmLetra.h"
+#include "catalogue/frmPalabraEmpleadaEnEjercicioI4.h"
+#include "catalogue/frmSecuenciasAVI.h"
+#include "catalogue/frmSonidosDeDibujos.h"
+#include "common/General.h"
+#include "datafile/BaseDeDatos.h"
+#include "datafile/Esquema.h"
+#include "datafile/Globales.h"
+#include "datafile/RutasDeTrabajo.h"
+#include "shell/frmPrincipal.h"
+#include "shell/ÓrdenesDeMaterial.h"
+#include "ui/Ayuda.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <set>
+
+namespace {
+
+template <class T>
+T* Control(QWidget& w, const char* nombre) {
+    T* c = w.findChild<T*>(QString::fromUtf8(nombre));
+    if (!c) qFatal("Falta el control %s", nombre);
+    return c;
+}
+QPushButton* Botón(QWidget& w, const char* nombre) { return Control<QPushButton>(w, nombre); }
+QComboBox* Combo(QWidget& w, const char* nombre) { return Control<QComboBox>(w, nombre); }
+QListWidget* Lista(QWidget& w, const char* nombre) { return Control<QListWidget>(w, nombre); }
+
+QStringList Elementos(const QComboBox* c) {
+    QStringList e;
+    for (int i = 0; i < c->count(); ++i) e.append(c->itemText(i));
+    return e;
+}
+QStringList Elementos(const QListWidget* l) {
+    QStringList e;
+    for (int i = 0; i < l->count(); ++i) e.append(l->item(i)->text());
+    return e;
+}
+QStringList Elegidos(const QListWidget* l) {
+    QStringList e;
+    for (int i = 0; i < l->count(); ++i)
+        if (l->item(i)->isSelected()) e.append(l->item(i)->text());
+    return e;
+}
+
+// Elegir de la lista desplegable con el ratón.
+void Elige(QComboBox* caja, const QString& texto) {
+    const int i = caja->findText(texto);
+    QVERIFY2(i >= 0, qPrintable(texto));
+    caja->setCurrentIndex(i);
+    emit caja->activated(i);
+}
+void EligeEnLista(QListWidget* lista, const QString& texto) {
+    const auto encontrados = lista->findItems(texto, Qt::MatchExactly);
+    QVERIFY2(!encontrados.isEmpty(), qPrintable(texto));
+    lista->setCurrentItem(encontrados.first());
+    encontrados.first()->setSelected(true);
+}
+void Escribe(QComboBox* caja, const QString& texto) { caja->setEditText(texto); }
+void PulsaIntro(QComboBox* caja) { QTest::keyClick(caja->lineEdit(), Qt::Key_Return); }
+
+void EscribeFichero(const QString& ruta, const QByteArray& datos) {
+    QFile f(ruta);
+    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(ruta));
+    f.write(datos);
+}
+
+// Consultas por una conexión propia, como las vería otro programa.
+QList<Registro> Filas(const QString& sql, const QVariantMap& parámetros = {}) {
+    BaseDeDatos bd(BaseDeDatosActual);
+    return bd.Selecciona(sql, parámetros);
+}
+void Alta(const QString& tabla, const Registro& valores) {
+    BaseDeDatos bd(BaseDeDatosActual);
+    Tabla(bd, tabla).Alta(valores);
+}
+int Cuenta(const QString& tabla) {
+    BaseDeDatos bd(BaseDeDatosActual);
+    return Tabla(bd, tabla).Cuenta();
+}
+// Las exclusiones de una tabla como "alumno:grado".
+std::set<QString> Exclusiones(const QString& tabla) {
+    std::set<QString> e;
+    for (const Registro& r : Filas(QStringLiteral("SELECT \"Alumno\", \"Dificultad\" FROM \"") + tabla + '"'))
+        e.insert(r.value("Alumno").toString() + ':' + r.value("Dificultad").toString());
+    return e;
+}
+
+std::unique_ptr<QDialog> VentanaDeNiveles(const QString& clase) {
+    if (clase == QLatin1String("letra")) return std::make_unique<frmLetra>();
+    return std::make_unique<frmPalabraEmpleadaEnEjercicioI4>();
+}
+
+}  // namespace
+
+class PruebaMaterial : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void ordenesDelMenu_data();
+    void ordenesDelMenu();
+
+    void botonesDeNiveles_data();
+    void botonesDeNiveles();
+    void altaDeLetraYGrados();
+    void palabrasConNombresRaros_data();
+    void palabrasConNombresRaros();
+    void introConNombreQueNoEsta_data();
+    void introConNombreQueNoEsta();
+    void bajaQuitaExclusionesDelGradoVacio_data();
+    void bajaQuitaExclusionesDelGradoVacio();
+    void editarGradoVaciaElAnterior_data();
+    void editarGradoVaciaElAnterior();
+    void accesiblePor();
+
+    void secuenciaMuestraSuFicheroYSeVe();
+    void secuenciaConFicheroDesaparecido();
+    void altaYEdicionDeSecuencia();
+    void secuenciaConFicheroDeOtra();
+    void secuenciaQueNoEsta();
+    void eliminarFicheroDeSecuencia();
+    void encontrarSecuencia();
+
+private:
+    // El buscador de ficheros acepta el fichero dado de la carpeta "fuera".
+    void AceptaEnElBuscador(const QString& fichero);
+
+    QTemporaryDir casa_;
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<ServiciosDePrueba> s_;
+    std::unique_ptr<MultimediaDePrueba> m_;
+    QString fuera_;
+    QList<int> ayudas_;
+    QStringList títulosDelBuscador_;
+};
+
+void PruebaMaterial::initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    // El buscador de ficheros empieza en la carpeta personal: que sea de la prueba.
+    QVERIFY(casa_.isValid());
+    qputenv("HOME", QFile::encodeName(casa_.path()));
+}
+
+void PruebaMaterial::init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    s_ = std::make_unique<ServiciosDePrueba>();
+    m_ = std::make_unique<MultimediaDePrueba>();
+    RutaAplicación = dir_->path();
+    EstableceRutasDeTrabajo();
+    for (const QString& r : {RutaBD, RutaDibujos, RutaSonidos, RutaVoces, RutaAVI, RutaTemporal})
+        QVERIFY(QDir().mkpath(r));
+    fuera_ = dir_->filePath(QStringLiteral("fuera"));
+    QVERIFY(QDir().mkpath(fuera_));
+    BaseDeDatosActual = ConstruyeRuta(RutaBD, QStringLiteral("PRUEBA.MDB"));
+    CreaBaseDeDatos(BaseDeDatosActual);
+    IntroduceSentenciasSQL(BaseDeDatosActual);
+    NombreEducadorActivo = QStringLiteral("PILAR");
+    NúmeroEducadorActivo = 1;
+    NivelDeAccesoActivo = 2;
+    ayudas_.clear();
+    títulosDelBuscador_.clear();
+    InstalaVisorDeAyuda([this](int, int contexto, const QString&) { ayudas_.append(contexto); });
+
+    Alta("Educadores", {{"Nombre", "PILAR"}, {"NivelDeAcceso", 2}});
+    for (const auto& [letra, grado] : std::initializer_list<std::pair<const char*, int>>{{"a", 1}, {"b", 1}, {"c", 2}})
+        Alta("Letras", {{"Letra", letra}, {"Dificultad", grado}, {"FechaAlta", "01/02/2026"}, {"EducadorAlta", 0}});
+    for (const auto& [palabra, grado] :
+         std::initializer_list<std::pair<const char*, int>>{{"casa", 1}, {"perro", 1}, {"sol", 2}})
+        Alta("Palabras", {{"Palabra", palabra}, {"Dificultad", grado}, {"FechaAlta", "01/02/2026"}, {"EducadorAlta", 0}});
+    for (const char* tabla : {"AlumnoNoEmpleaLetra", "AlumnoNoEmpleaPalabra"})
+        for (const auto& [alumno, grado] : std::initializer_list<std::pair<int, int>>{{1, 1}, {1, 2}, {2, 1}})
+            Alta(tabla, {{"Alumno", alumno}, {"Dificultad", grado}});
+
+    for (const char* f : {"premio.avi", "fiesta.avi", "otra.avi"})
+        EscribeFichero(ConstruyeRuta(RutaAVI, f), "RIFF....AVI LIST");
+    Alta("SecuenciasAVI", {{"Nombre", "Premio"}, {"Fichero", "premio.avi"}, {"FechaAlta", "01/02/2026"}, {"EducadorAlta", 0}});
+    Alta("SecuenciasAVI", {{"Nombre", "Perdida"}, {"Fichero", "perdida.avi"}, {"FechaAlta", "01/02/2026"}, {"EducadorAlta", 0}});
+}
+
+void PruebaMaterial::cleanup() {
+    InstalaAbridorDeAccesiblePor(nullptr);
+    InstalaVisorDeAyuda(nullptr);
+    CierraBaseDeDatosCompartida();
+    BaseDeDatosActual.clear();
+    EstableceCursorDelRatón(PunteroPorDefecto);
+    m_.reset();
+    s_.reset();
+    dir_.reset();
+}
+
+void PruebaMaterial::AceptaEnElBuscador(const QString& fichero) {
+    s_->presentador.manejador = [this, fichero](QDialog* d) {
+        auto* buscador = qobject_cast<frmEncontrarFichero*>(d);
+        if (!buscador) return int(QDialog::Rejected);
+        títulosDelBuscador_.append(buscador->windowTitle());
+        buscador->show();
+        buscador->EstableceDirectorio(fuera_);
+        auto* ficheros = Lista(*buscador, "filCajaDeFicheros");
+        const auto encontrados = ficheros->findItems(fichero, Qt::MatchExactly);
+        if (encontrados.isEmpty()) return int(QDialog::Rejected);
+        ficheros->setCurrentItem(encontrados.first());
+        Botón(*buscador, "cmdAceptar")->click();
+        return buscador->result();
+    };
+}
+
+// ---------------------------------------------------------------- menú
+
+void PruebaMaterial::ordenesDelMenu_data() {
+    QTest::addColumn<QString>("entrada");
+    QTest::addColumn<QString>("ventana");
+    QTest::addColumn<QString>("titulo");
+    QTest::addColumn<int>("ayuda");
+    QTest::newRow("contornos") << "mnuContornoDeUnDibujo" << "frmContornoDeUnDibujo" << "Contornos de dibujos" << 1300;
+    QTest::newRow("letras") << "mnuLetraEjercicioI3" << "frmLetra" << "Letras empleadas en ejercicio I(3)" << 1310;
+    QTest::newRow("palabras") << "mnuPalabraEjercicioI4" << "frmPalabraEmpleadaEnEjercicioI4"
+                              << "Palabras empleadas en ejercicio I(4)" << 1330;
+    QTest::newRow("sonidos de dibujos") << "mnuSonidosDeDibujos" << "frmSonidosDeDibujos" << "Sonidos de dibujos"
+                                        << 1360;
+    QTest::newRow("eventos") << "mnuEventos" << "frmEventos" << "Eventos" << 1450;
+    QTest::newRow("secuencias AVI") << "mnuSecuenciasAVI" << "frmSecuenciasAVI" << "Secuencias AVI" << 1280;
+}
+
+void PruebaMaterial::ordenesDelMenu() {
+    QFETCH(QString, entrada);
+    QFETCH(QString, ventana);
+    QFETCH(QString, titulo);
+    QFETCH(int, ayuda);
+    frmPrincipal principal;
+    ConectaÓrdenesDeMaterial(principal);
+    QString abierta, título;
+    int puntero = -1;
+    QWidget* padre = nullptr;
+    s_->presentador.manejador = [&](QDialog* d) {
+        abierta = d->objectName();
+        título = d->windowTitle();
+        padre = d->parentWidget();
+        // La ventana ya cargada ha quitado el reloj de arena de quien la abrió.
+        puntero = CursorDelRatónActual();
+        Botón(*d, "cmdAyuda")->click();
+        return int(QDialog::Rejected);
+    };
+    EstableceCursorDelRatón(PunteroPorDefecto);
+    principal.EjecutaOrden(entrada);
+    QCOMPARE(abierta, ventana);
+    QCOMPARE(título, titulo);
+    QCOMPARE(padre, static_cast<QWidget*>(&principal));
+    QCOMPARE(puntero, int(PunteroPorDefecto));
+    QCOMPARE(ayudas_, QList<int>{ayuda});
+    QVERIFY(s_->fin.textos.isEmpty());
+    for (const QString& e : {QStringLiteral("mnuContornoDeUnDibujo"), QStringLiteral("mnuLetraEjercicioI3"),
+                             QStringLiteral("mnuPalabraEjercicioI4"), QStringLiteral("mnuSonidosDeDibujos"),
+                             QStringLiteral("mnuEventos"), QStringLiteral("mnuSecuenciasAVI")})
+        AsignaOrden(e, nullptr);
+}
+
+// ---------------------------------------------------------------- letras y palabras
+
+void PruebaMaterial::botonesDeNiveles_data() {
+    QTest::addColumn<QString>("clase");
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<QString>("grado");
+    QTest::addColumn<bool>("alta");
+    QTest::addColumn<bool>("editar");
+    QTest::newRow("letra nueva") << "letra" << "m" << "3" << true << false;
+    QTest::newRow("letra que ya está") << "letra" << "A" << "3" << false << true;
+    QTest::newRow("letra de dos caracteres") << "letra" << "mm" << "3" << false << false;
+    QTest::newRow("letra con grado 256") << "letra" << "m" << "256" << false << false;
+    QTest::newRow("letra que está con grado 256") << "letra" << "a" << "256" << false << false;
+    QTest::newRow("grado -1") << "letra" << "a" << "-1" << false << false;
+    QTest::newRow("grado que no es número") << "letra" << "m" << "tres" << false << false;
+    QTest::newRow("grado vacío") << "letra" << "a" << "" << false << false;
+    QTest::newRow("grado con blancos") << "letra" << "m" << " 7 " << true << false;
+    QTest::newRow("grado 0") << "letra" << "m" << "0" << true << false;
+    QTest::newRow("letra en blanco") << "letra" << " " << "1" << false << false;
+    QTest::newRow("palabra nueva con grado 255") << "palabra" << "barco" << "255" << true << false;
+    QTest::newRow("palabra que está, en mayúsculas") << "palabra" << "CASA" << "1" << false << true;
+    QTest::newRow("grado con decimales") << "palabra" << "barco" << "2.5" << false << false;
+    QTest::newRow("palabra vacía") << "palabra" << "" << "1" << false << false;
+}
+
+void PruebaMaterial::botonesDeNiveles() {
+    QFETCH(QString, clase);
+    QFETCH(QString, nombre);
+    QFETCH(QString, grado);
+    QFETCH(bool, alta);
+    QFETCH(bool, editar);
+    auto w = VentanaDeNiveles(clase);
+    // Al cargar sólo Refrescar, de los botones de registro.
+    for (const char* b : {"cmdAlta", "cmdEditar", "cmdBaja", "cmdVerFicha", "cmdComentario", "cmdAccesiblePor"})
+        QVERIFY2(!Botón(*w, b)->isEnabled(), b);
+    QVERIFY(Botón(*w, "cmdRefrescar")->isEnabled());
+    Escribe(Combo(*w, "boxNombre"), nombre);
+    Escribe(Combo(*w, "boxNivelDeDificultad"), grado);
+    QCOMPARE(Botón(*w, "cmdAlta")->isEnabled(), alta);
+    QCOMPARE(Botón(*w, "cmdEditar")->isEnabled(), editar);
+    QVERIFY(s_->avisos.mensajes.isEmpty());
+}
+
+void PruebaMaterial::altaDeLetraYGrados() {
+    frmLetra w;
+    QCOMPARE(Elementos(Combo(w, "boxNombre")), (QStringList{"a", "b", "c"}));
+    QCOMPARE(Elementos(Combo(w, "boxNivelDeDificultad")), (QStringList{"1", "2"}));
+    Escribe(Combo(w, "boxNombre"), QStringLiteral("ñ"));
+    Escribe(Combo(w, "boxNivelDeDificultad"), QStringLiteral("10"));
+    Botón(w, "cmdAlta")->click();
+    QCOMPARE(s_->avisos.textos(), QStringList{QStringLiteral("¿ Dar de alta a la letra Ñ ?")});
+    const auto filas = Filas(QStringLiteral("SELECT * FROM \"Letras\" WHERE \"Letra\" = 'ñ'"));
+    QCOMPARE(filas.size(), 1);
+    QCOMPARE(filas[0].value("Dificultad").toInt(), 10);
+    QCOMPARE(filas[0].value("FechaAlta").toString(), QStringLiteral("05/03/2026"));
+    QCOMPARE(filas[0].value("EducadorAlta").toInt(), 1);
+    // Los grados por su número, no por su texto; la letra en su sitio (ñ tras n).
+    QCOMPARE(Elementos(Combo(w, "boxNivelDeDificultad")), (QStringList{"1", "2", "10"}));
+    QCOMPARE(Elementos(Combo(w, "boxNombre")), (QStringList{"a", "b", "c", QStringLiteral("ñ")}));
+    QVERIFY(!Botón(w, "cmdAlta")->isEnabled());
+    QVERIFY(Botón(w, "cmdEditar")->isEnabled());
+    QVERIFY(Botón(w, "cmdBaja")->isEnabled());
+
+    // Con "No" no se guarda nada.
+    s_->avisos.limpia();
+    s_->avisos.respuestas.enqueue(vbNo);
+    Escribe(Combo(w, "boxNombre"), QStringLiteral("z"));
+    Botón(w, "cmdAlta")->click();
+    QCOMPARE(s_->avisos.mensajes.size(), 1);
+    QCOMPARE(Cuenta("Letras"), 4);
+}
+
+void PruebaMaterial::palabrasConNombresRaros_data() {
+    QTest::addColumn<QString>("palabra");
+    QTest::addColumn<bool>("guardada");
+    QTest::addColumn<QString>("aviso");
+    QTest::newRow("con apóstrofo") << "l'agua" << true << "";
+    QTest::newRow("con comillas") << "\"hola\"" << true << "";
+    QTest::newRow("de 15 caracteres") << "abcdefghijklmno" << true << "";
+    QTest::newRow("de 16 caracteres") << "abcdefghijklmnop" << false
+                                      << "El nombre ABCDEFGHIJKLMNOP es demasiado largo: puede tener como mucho 15 "
+                                         "caracteres";
+}
+
+void PruebaMaterial::palabrasConNombresRaros() {
+    QFETCH(QString, palabra);
+    QFETCH(bool, guardada);
+    QFETCH(QString, aviso);
+    frmPalabraEmpleadaEnEjercicioI4 w;
+    Escribe(Combo(w, "boxNombre"), palabra);
+    Escribe(Combo(w, "boxNivelDeDificultad"), QStringLiteral("4"));
+    QVERIFY(Botón(w, "cmdAlta")->isEnabled());
+    Botón(w, "cmdAlta")->click();
+    const auto filas = Filas(QStringLiteral("SELECT * FROM \"Palabras\" WHERE \"Palabra\" = :p"), {{"p", palabra}});
+    QCOMPARE(filas.size(), guardada ? 1 : 0);
+    QCOMPARE(Cuenta("Palabras"), guardada ? 4 : 3);
+    if (guardada) {
+        QCOMPARE(s_->avisos.mensajes.size(), 1);  // sólo la pregunta
+        QVERIFY(Elementos(Combo(w, "boxNombre")).contains(palabra));
+    } else {
+        QCOMPARE(s_->avisos.textos(), QStringList{aviso});
+        QCOMPARE(s_->avisos.pitidos, 1);
+    }
+    QVERIFY(s_->fin.textos.isEmpty());
+}
+
+void PruebaMaterial::introConNombreQueNoEsta_data() {
+    QTest::addColumn<QString>("clase");
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<QString>("aviso");
+    QTest::newRow("letra") << "letra" << "z" << "La letra Z no está disponible";
+    QTest::newRow("palabra") << "palabra" << "barco" << "La palabra BARCO no está disponible";
+}
+
+void PruebaMaterial::introConNombreQueNoEsta() {
+    QFETCH(QString, clase);
+    QFETCH(QString, nombre);
+    QFETCH(QString, aviso);
+    auto w = VentanaDeNiveles(clase);
+    Escribe(Combo(*w, "boxNombre"), nombre);
+    PulsaIntro(Combo(*w, "boxNombre"));
+    QCOMPARE(s_->avisos.textos(), QStringList{aviso});
+    QCOMPARE(s_->avisos.mensajes[0].estilo, int(vbExclamation));
+    QCOMPARE(s_->avisos.pitidos, 1);
+    // Con un nombre que sí está (en otras mayúsculas), se enseña su grado.
+    s_->avisos.limpia();
+    Escribe(Combo(*w, "boxNombre"), clase == QLatin1String("letra") ? QStringLiteral("C") : QStringLiteral("SOL"));
+    PulsaIntro(Combo(*w, "boxNombre"));
+    QVERIFY(s_->avisos.mensajes.isEmpty());
+    QCOMPARE(Combo(*w, "boxNivelDeDificultad")->currentText(), QStringLiteral("2"));
+}
+
+void PruebaMaterial::bajaQuitaExclusionesDelGradoVacio_data() {
+    QTest::addColumn<QString>("clase");
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<QString>("pregunta");
+    QTest::addColumn<bool>("seVaElGrado2");
+    QTest::newRow("letra de un grado con más letras") << "letra" << "a" << "¿ Dar de baja a la letra A ?" << false;
+    QTest::newRow("última letra de su grado") << "letra" << "c" << "¿ Dar de baja a la letra C ?" << true;
+    QTest::newRow("palabra de un grado con más palabras") << "palabra" << "casa" << "¿ Dar de baja a la palabra CASA ?"
+                                                          << false;
+    QTest::newRow("última palabra de su grado") << "palabra" << "sol" << "¿ Dar de baja a la palabra SOL ?" << true;
+}
+
+void PruebaMaterial::bajaQuitaExclusionesDelGradoVacio() {
+    QFETCH(QString, clase);
+    QFETCH(QString, nombre);
+    QFETCH(QString, pregunta);
+    QFETCH(bool, seVaElGrado2);
+    const QString tabla = clase == QLatin1String("letra") ? QStringLiteral("Letras") : QStringLiteral("Palabras");
+    const QString exclusiones =
+        clase == QLatin1String("letra") ? QStringLiteral("AlumnoNoEmpleaLetra") : QStringLiteral("AlumnoNoEmpleaPalabra");
+    const QString otras =
+        clase == QLatin1String("letra") ? QStringLiteral("AlumnoNoEmpleaPalabra") : QStringLiteral("AlumnoNoEmpleaLetra");
+    // Con comentario: se va con el registro.
+    Alta("Comentarios", {{"Texto", "Se confunde"}, {"FechaAlta", "01/02/2026"}, {"EducadorAlta", 1}});
+    {
+        BaseDeDatos bd(BaseDeDatosActual);
+        bd.Ejecuta(QStringLiteral("UPDATE \"") + tabla + QStringLiteral("\" SET \"Comentario\" = 1 WHERE \"") +
+                       (clase == QLatin1String("letra") ? "Letra" : "Palabra") + QStringLiteral("\" = :n"),
+                   {{"n", nombre}});
+    }
+    auto w = VentanaDeNiveles(clase);
+    Elige(Combo(*w, "boxNombre"), nombre);
+    QVERIFY(Botón(*w, "cmdBaja")->isEnabled());
+    Botón(*w, "cmdBaja")->click();
+    QCOMPARE(s_->avisos.textos(), QStringList{pregunta});
+    QCOMPARE(Cuenta(tabla), 2);
+    QCOMPARE(Cuenta("Comentarios"), 0);
+    QVERIFY(!Elementos(Combo(*w, "boxNombre")).contains(nombre));
+    QCOMPARE(Combo(*w, "boxNombre")->currentText(), QString());
+    const std::set<QString> todas{"1:1", "1:2", "2:1"};
+    const std::set<QString> sinElGrado2{"1:1", "2:1"};
+    QCOMPARE(Exclusiones(exclusiones), seVaElGrado2 ? sinElGrado2 : todas);
+    QCOMPARE(Exclusiones(otras), todas);
+    // El grado que se quedó vacío deja de ofrecerse.
+    QCOMPARE(Elementos(Combo(*w, "boxNivelDeDificultad")), seVaElGrado2 ? QStringList{"1"} : (QStringList{"1", "2"}));
+    QVERIFY(s_->fin.textos.isEmpty());
+}
+
+void PruebaMaterial::editarGradoVaciaElAnterior_data() {
+    QTest::addColumn<QString>("clase");
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<QString>("grado");
+    QTest::addColumn<QStringList>("quedan");
+    QTest::newRow("la última del grado 2 pasa al 1") << "letra" << "c" << "1" << QStringList{"1:1", "2:1"};
+    QTest::newRow("una del grado 1 pasa al 5") << "letra" << "a" << "5" << QStringList{"1:1", "1:2", "2:1"};
+    QTest::newRow("la última palabra del 2 pasa al 9") << "palabra" << "sol" << "9" << QStringList{"1:1", "2:1"};
+    QTest::newRow("sin cambiar de grado") << "palabra" << "sol" << "2" << QStringList{"1:1", "1:2", "2:1"};
+}
+
+void PruebaMaterial::editarGradoVaciaElAnterior() {
+    QFETCH(QString, clase);
+    QFETCH(QString, nombre);
+    QFETCH(QString, grado);
+    QFETCH(QStringList, quedan);
+    const QString exclusiones =
+        clase == QLatin1String("letra") ? QStringLiteral("AlumnoNoEmpleaLetra") : QStringLiteral("AlumnoNoEmpleaPalabra");
+    auto w = VentanaDeNiveles(clase);
+    Elige(Combo(*w, "boxNombre"), nombre);
+    Escribe(Combo(*w, "boxNivelDeDificultad"), grado);
+    QVERIFY(Botón(*w, "cmdEditar")->isEnabled());
+    Botón(*w, "cmdEditar")->click();
+    QCOMPARE(s_->avisos.mensajes.size(), 1);
+    QVERIFY(s_->avisos.mensajes[0].texto.startsWith(QStringLiteral("¿ Modificar la ")));
+    const QString tabla = clase == QLatin1String("letra") ? QStringLiteral("Letras") : QStringLiteral("Palabras");
+    const QString campo = clase == QLatin1String("letra") ? QStringLiteral("Letra") : QStringLiteral("Palabra");
+    const auto filas = Filas(QStringLiteral("SELECT * FROM \"%1\" WHERE \"%2\" = :n").arg(tabla, campo), {{"n", nombre}});
+    QCOMPARE(filas.size(), 1);
+    QCOMPARE(filas[0].value("Dificultad").toString(), grado);
+    QCOMPARE(filas[0].value("FechaMod").toString(), QStringLiteral("05/03/2026"));
+    QCOMPARE(Exclusiones(exclusiones), std::set<QString>(quedan.begin(), quedan.end()));
+}
+
+void PruebaMaterial::accesiblePor() {
+    frmLetra w;
+    QPushButton* accesible = Botón(w, "cmdAccesiblePor");
+    QCOMPARE(accesible->property("Tag").toString(), QStringLiteral("AccesiblePor..."));
+    QCOMPARE(accesible->text(), QStringLiteral("Accesible &por..."));
+    Escribe(Combo(w, "boxNombre"), QStringLiteral("z"));
+    QVERIFY(!accesible->isEnabled());
+    Escribe(Combo(w, "boxNombre"), QStringLiteral("c"));
+    QVERIFY(accesible->isEnabled());
+
+    // Sin la ventana de accesibilidad instalada, se dice y no pasa nada más.
+    accesible->click();
+    QCOMPARE(s_->avisos.mensajes.size(), 1);
+    QCOMPARE(s_->avisos.mensajes[0].estilo, int(vbInformation));
+
+    // Con ella, se abre sobre el grado guardado de la letra, aunque se esté escribiendo otro.
+    QString clase, objeto;
+    QWidget* quien = nullptr;
+    InstalaAbridorDeAccesiblePor([&](QWidget* padre, const QString& c, const QString& o) {
+        quien = padre;
+        clase = c;
+        objeto = o;
+    });
+    Escribe(Combo(w, "boxNivelDeDificultad"), QStringLiteral("7"));
+    accesible->click();
+    QCOMPARE(quien, static_cast<QWidget*>(&w));
+    QCOMPARE(clase, QStringLiteral("Letra"));
+    QCOMPARE(objeto, QStringLiteral("2"));
+
+    frmPalabraEmpleadaEnEjercicioI4 p;
+    Elige(Combo(p, "boxNombre"), QStringLiteral("casa"));
+    Botón(p, "cmdAccesiblePor")->click();
+    QCOMPARE(clase, QStringLiteral("Palabra"));
+    QCOMPARE(objeto, QStringLiteral("1"));
+}
+
+// ---------------------------------------------------------------- secuencias AVI
+
+void PruebaMaterial::secuenciaMuestraSuFicheroYSeVe() {
+    frmSecuenciasAVI w;
+    QListWidget* ficheros = Lista(w, "lstFicherosAVI");
+    QCOMPARE(Elementos(ficheros), (QStringList{"fiesta.avi", "otra.avi", "premio.avi"}));
+    QVERIFY(!Botón(w, "cmdVer")->isEnabled());
+    QVERIFY(!Botón(w, "cmdEliminar")->isEnabled());
+    EligeEnLista(ficheros, QStringLiteral("otra.avi"));
+    Elige(Combo(w, "boxNombre"), QStringLiteral("Premio"));
+    // Su fichero, y sólo él.
+    QCOMPARE(Elegidos(ficheros), QStringList{"premio.avi"});
+    QVERIFY(Botón(w, "cmdVer")->isEnabled());
+    QVERIFY(Botón(w, "cmdEditar")->isEnabled());
+    QVERIFY(!Botón(w, "cmdAlta")->isEnabled());
+    Botón(w, "cmdVer")->click();
+    QCOMPARE(m_->video.reproducidos.size(), 1);
+    QCOMPARE(QFileInfo(m_->video.reproducidos[0].fichero).fileName(), QStringLiteral("premio.avi"));
+    QCOMPARE(m_->video.reproducidos[0].superficie.data(), w.findChild<QWidget*>(QStringLiteral("picSecuencia")));
+    QVERIFY(m_->video.reproducidos[0].esperar);
+    QVERIFY(s_->avisos.mensajes.isEmpty());
+}
+
+void PruebaMaterial::secuenciaConFicheroDesaparecido() {
+    frmSecuenciasAVI w;
+    Elige(Combo(w, "boxNombre"), QStringLiteral("Perdida"));
+    QCOMPARE(s_->avisos.textos(),
+             QStringList{"El fichero PERDIDA.AVI no se ha encontrado en la ruta correspondiente a las secuencias AVI"});
+    QCOMPARE(s_->avisos.pitidos, 1);
+    QVERIFY(Elegidos(Lista(w, "lstFicherosAVI")).isEmpty());
+    QVERIFY(!Botón(w, "cmdEditar")->isEnabled());
+    QVERIFY(Botón(w, "cmdBaja")->isEnabled());
+    // Se le puede dar otro fichero.
+    EligeEnLista(Lista(w, "lstFicherosAVI"), QStringLiteral("otra.avi"));
+    QVERIFY(Botón(w, "cmdEditar")->isEnabled());
+}
+
+void PruebaMaterial::altaYEdicionDeSecuencia() {
+    frmSecuenciasAVI w;
+    Escribe(Combo(w, "boxNombre"), QStringLiteral("Fiesta"));
+    QVERIFY(!Botón(w, "cmdAlta")->isEnabled());  // sin fichero, no
+    EligeEnLista(Lista(w, "lstFicherosAVI"), QStringLiteral("fiesta.avi"));
+    QVERIFY(Botón(w, "cmdAlta")->isEnabled());
+    Botón(w, "cmdAlta")->click();
+    QCOMPARE(s_->avisos.textos(), QStringList{QStringLiteral("¿ Dar de alta a la secuencia avi FIESTA ?")});
+    auto filas = Filas(QStringLiteral("SELECT * FROM \"SecuenciasAVI\" WHERE \"Nombre\" = 'Fiesta'"));
+    QCOMPARE(filas.size(), 1);
+    QCOMPARE(filas[0].value("Fichero").toString(), QStringLiteral("fiesta.avi"));
+    QCOMPARE(filas[0].value("FechaAlta").toString(), QStringLiteral("05/03/2026"));
+    QVERIFY(Elementos(Combo(w, "boxNombre")).contains("Fiesta"));
+
+    // Editar la que ya tiene su fichero, dejándoselo, no es un conflicto.
+    s_->avisos.limpia();
+    Elige(Combo(w, "boxNombre"), QStringLiteral("Premio"));
+    Botón(w, "cmdEditar")->click();
+    QCOMPARE(s_->avisos.textos(), QStringList{QStringLiteral("¿ Modificar la secuencia avi PREMIO ?")});
+    filas = Filas(QStringLiteral("SELECT * FROM \"SecuenciasAVI\" WHERE \"Nombre\" = 'Premio'"));
+    QCOMPARE(filas[0].value("FechaMod").toString(), QStringLiteral("05/03/2026"));
+    QCOMPARE(filas[0].value("Fichero").toString(), QStringLiteral("premio.avi"));
+}
+
+void PruebaMaterial::secuenciaConFicheroDeOtra() {
+    frmSecuenciasAVI w;
+    Escribe(Combo(w, "boxNombre"), QStringLiteral("Nueva"));
+    EligeEnLista(Lista(w, "lstFicherosAVI"), QStringLiteral("premio.avi"));
+    Botón(w, "cmdAlta")->click();
+    QCOMPARE(s_->avisos.textos(), QStringList{"El fichero PREMIO.AVI ya está asignado a otra secuencia AVI"});
+    QCOMPARE(s_->avisos.pitidos, 1);
+    QCOMPARE(Cuenta("SecuenciasAVI"), 2);
+
+    s_->avisos.limpia();
+    Elige(Combo(w, "boxNombre"), QStringLiteral("Perdida"));
+    s_->avisos.limpia();
+    EligeEnLista(Lista(w, "lstFicherosAVI"), QStringLiteral("premio.avi"));
+    Botón(w, "cmdEditar")->click();
+    QCOMPARE(s_->avisos.textos(), QStringList{"El fichero PREMIO.AVI ya está asignado a otra secuencia AVI"});
+    QCOMPARE(Filas(QStringLiteral("SELECT \"Fichero\" FROM \"SecuenciasAVI\" WHERE \"Nombre\" = 'Perdida'"))[0]
+                 .value("Fichero")
+                 .toString(),
+             QStringLiteral("perdida.avi"));
+}
+
+void PruebaMaterial::secuenciaQueNoEsta() {
+    frmSecuenciasAVI w;
+    Escribe(Combo(w, "boxNombre"), QStringLiteral("Nada"));
+    PulsaIntro(Combo(w, "boxNombre"));
+    QCOMPARE(s_->avisos.textos(), QStringList{"La secuencia avi NADA no está disponible"});
+}
+
+void PruebaMaterial::eliminarFicheroDeSecuencia() {
+    frmSecuenciasAVI w;
+    Elige(Combo(w, "boxNombre"), QStringLiteral("Premio"));
+    QVERIFY(Botón(w, "cmdEliminar")->isEnabled());
+    Botón(w, "cmdEliminar")->click();
+    QCOMPARE(s_->avisos.mensajes.size(), 1);
+    QVERIFY(s_->avisos.mensajes[0].texto.contains(QStringLiteral("\nSecuencias AVI\n")));
+    QCOMPARE(s_->avisos.mensajes[0].estilo, int(vbOKCancel + vbExclamation));
+    QVERIFY(!QFile::exists(ConstruyeRuta(RutaAVI, "premio.avi")));
+    QCOMPARE(Cuenta("SecuenciasAVI"), 1);
+    QCOMPARE(Elementos(Lista(w, "lstFicherosAVI")), (QStringList{"fiesta.avi", "otra.avi"}));
+    QCOMPARE(Elementos(Combo(w, "boxNombre")), QStringList{"Perdida"});
+    QVERIFY(!Botón(w, "cmdBaja")->isEnabled());
+
+    // Cancelar no toca nada.
+    s_->avisos.limpia();
+    s_->avisos.respuestas.enqueue(vbCancel);
+    EligeEnLista(Lista(w, "lstFicherosAVI"), QStringLiteral("otra.avi"));
+    Botón(w, "cmdEliminar")->click();
+    QVERIFY(QFile::exists(ConstruyeRuta(RutaAVI, "otra.avi")));
+    QCOMPARE(Elementos(Lista(w, "lstFicherosAVI")), (QStringList{"fiesta.avi", "otra.avi"}));
+}
+
+void PruebaMaterial::encontrarSecuencia() {
+    EscribeFichero(ConstruyeRuta(fuera_, "VIAJE.AVI"), "RIFF....AVI LIST");
+    frmSecuenciasAVI w;
+    AceptaEnElBuscador(QStringLiteral("VIAJE.AVI"));
+    Botón(w, "cmdEncontrar")->click();
+    QCOMPARE(títulosDelBuscador_, QStringList{TítuloEncontrarSecuenciaAVI});
+    QVERIFY(QFile::exists(ConstruyeRuta(RutaAVI, "viaje.avi")));
+    QCOMPARE(Elegidos(Lista(w, "lstFicherosAVI")), QStringList{"viaje.avi"});
+    // Otra vez el mismo: ya está, no se copia.
+    Botón(w, "cmdEncontrar")->click();
+    QCOMPARE(s_->avisos.textos(), QStringList{"Fichero ya disponible anteriormente"});
+    QCOMPARE(Elementos(Lista(w, "lstFicherosAVI")).count("viaje.avi"), 1);
+    // Cancelar el buscador no copia nada.
+    s_->presentador.manejador = [](QDialog*) { return int(QDialog::Rejected); };
+    Botón(w, "cmdEncontrar")->click();
+    QCOMPARE(QDir(RutaAVI).entryList(QDir::Files).size(), 4);
+}
+
+QTEST_MAIN(PruebaMaterial)
+#include "tst_material.moc"
