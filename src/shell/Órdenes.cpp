@@ -5,6 +5,7 @@
 #include "educators/Educadores.h"
 #include "shell/frmPrincipal.h"
 #include "shell/ÓrdenesDeDiskettes.h"
+#include "shell/ÓrdenesDeEducadores.h"
 #include "shell/ÓrdenesDeRegistros.h"
 
 void ConectaTodasLasÓrdenes(frmPrincipal& principal) {
@@ -14,5 +15,6 @@ void ConectaTodasLasÓrdenes(frmPrincipal& principal) {
     InstalaVentanaDeEntrada();
     AsignaOrden(QStringLiteral("mnuCambiarEducadorActivo"), MuestraVentanaCambiarEducadorActivo);
     ConectaÓrdenesDeDiskettes(principal);
+    ConectaÓrdenesDeEducadores(principal);
     ConectaÓrdenesDeRegistros(principal);
 }
