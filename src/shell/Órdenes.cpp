@@ -1,6 +1,8 @@
 #include "shell/Órdenes.h"
 
 #include "common/Sonido.h"
+#include "common/General.h"
+#include "datafile/FicherosMultimedia.h"
 #include "datafile/Globales.h"
 #include "educators/Educadores.h"
 #include "shell/frmPrincipal.h"
@@ -17,4 +19,10 @@ void ConectaTodasLasÓrdenes(frmPrincipal& principal) {
     ConectaÓrdenesDeDiskettes(principal);
     ConectaÓrdenesDeEducadores(principal);
     ConectaÓrdenesDeRegistros(principal);
+    // Ejercicios: antes de nada, los ficheros multimedia y la voz activa. La ventana de
+    // ejercicios llega más adelante; hasta entonces la orden se queda en las comprobaciones.
+    AsignaOrden(QStringLiteral("mnuEjercicios"), [] {
+        CompruebaAntesDeEjercicios();
+        EstableceCursorDelRatón(0);
+    });
 }
