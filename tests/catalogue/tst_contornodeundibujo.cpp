@@ -1,0 +1,401 @@
+// La ventana de los contornos de los dibujos, manejada como lo haría un educador sobre
+// un fichero LUDEX de verdad en un directorio temporal, con dibujos de verdad.
+#include "Dobles.h"
+#include "DoblesMultimedia.h"
+
+#include "catalogue/frmComentario.h"
+#include "catalogue/frmContornoDeUnDibujo.h"
+#include "catalogue/frmEncontrarFichero.h"
+#include "catalogue/frmFicha.h"
+#include "common/General.h"
+#include "datafile/BaseDeDatos.h"
+#include "datafile/Esquema.h"
+#include "datafile/Globales.h"
+#include "datafile/RutasDeTrabajo.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+template <class T>
+T* Control(QWidget& w, const char* nombre) {
+    T* c = w.findChild<T*>(QString::fromUtf8(nombre));
+    if (!c) qFatal("Falta el control %s", nombre);
+    return c;
+}
+QPushButton* Botón(QWidget& w, const char* nombre) { return Control<QPushButton>(w, nombre); }
+QComboBox* Combo(QWidget& w, const char* nombre) { return Control<QComboBox>(w, nombre); }
+bool TieneDibujo(QWidget& w, const char* imagen) { return !Control<QLabel>(w, imagen)->pixmap().isNull(); }
+
+QStringList Elementos(const QComboBox* c) {
+    QStringList e;
+    for (int i = 0; i < c->count(); ++i) e.append(c->itemText(i));
+    return e;
+}
+
+void Elige(QComboBox* caja, const QString& texto) {
+    const int i = caja->findText(texto);
+    QVERIFY2(i >= 0, qPrintable(texto));
+    caja->setCurrentIndex(i);
+    emit caja->activated(i);
+}
+void PulsaIntro(QComboBox* caja) { QTest::keyClick(caja->lineEdit(), Qt::Key_Return); }
+
+void GuardaDibujo(const QString& ruta, Qt::GlobalColor color = Qt::darkGreen) {
+    QImage imagen(24, 16, QImage::Format_RGB32);
+    imagen.fill(color);
+    QVERIFY2(imagen.save(ruta, "BMP"), qPrintable(ruta));
+}
+void EscribeFichero(const QString& ruta, const QByteArray& datos) {
+    QFile f(ruta);
+    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(ruta));
+    f.write(datos);
+}
+
+QList<Registro> Filas(const QString& sql, const QVariantMap& parámetros = {}) {
+    BaseDeDatos bd(BaseDeDatosActual);
+    return bd.Selecciona(sql, parámetros);
+}
+qint64 Alta(const QString& tabla, const Registro& valores) {
+    BaseDeDatos bd(BaseDeDatosActual);
+    return Tabla(bd, tabla).Alta(valores);
+}
+int Cuenta(const QString& tabla) {
+    BaseDeDatos bd(BaseDeDatosActual);
+    return Tabla(bd, tabla).Cuenta();
+}
+QString FicheroDelContorno(qint64 dibujo) {
+    const auto filas = Filas(QStringLiteral("SELECT \"Fichero\" FROM \"Contornos\" WHERE \"Dibujo\" = :d"), {{"d", dibujo}});
+    return filas.isEmpty() ? QStringLiteral("(ninguno)") : filas[0].value("Fichero").toString();
+}
+
+}  // namespace
+
+class PruebaContornos : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void cargaYEleccionDeDibujos();
+    void altaDeContorno();
+    void botonesSegunElFichero_data();
+    void botonesSegunElFichero();
+    void ficheroDeOtroContorno();
+    void ficheroQueNoEsDibujo();
+    void contornoConFicheroDesaparecido();
+    void bajaDejaElDibujo();
+    void fichaYComentario();
+    void encontrarContorno();
+    void eliminarFicheroDeContorno();
+    void introConDibujoQueNoEsta();
+
+private:
+    QTemporaryDir casa_;
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<ServiciosDePrueba> s_;
+    std::unique_ptr<MultimediaDePrueba> m_;
+    QString fuera_;
+    qint64 perro_ = 0, gato_ = 0, pez_ = 0, comentario_ = 0;
+};
+
+void PruebaContornos::initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(casa_.isValid());
+    qputenv("HOME", QFile::encodeName(casa_.path()));
+}
+
+void PruebaContornos::init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    s_ = std::make_unique<ServiciosDePrueba>();
+    m_ = std::make_unique<MultimediaDePrueba>();
+    RutaAplicación = dir_->path();
+    EstableceRutasDeTrabajo();
+    for (const QString& r : {RutaBD, RutaDibujos, RutaSonidos, RutaVoces, RutaAVI, RutaTemporal})
+        QVERIFY(QDir().mkpath(r));
+    fuera_ = dir_->filePath(QStringLiteral("fuera"));
+    QVERIFY(QDir().mkpath(fuera_));
+    BaseDeDatosActual = ConstruyeRuta(RutaBD, QStringLiteral("PRUEBA.MDB"));
+    CreaBaseDeDatos(BaseDeDatosActual);
+    IntroduceSentenciasSQL(BaseDeDatosActual);
+    NombreEducadorActivo = QStringLiteral("PILAR");
+    NúmeroEducadorActivo = 1;
+    NivelDeAccesoActivo = 2;
+
+    for (const char* f : {"perro.bmp", "gato.bmp", "pez.bmp", "gatosom.bmp", "perrosom.bmp", "otrasom.bmp"})
+        GuardaDibujo(ConstruyeRuta(RutaDibujos, f));
+    EscribeFichero(ConstruyeRuta(RutaDibujos, "falso.bmp"), "esto no es un dibujo");
+    Alta("Educadores", {{"Nombre", "PILAR"}, {"NivelDeAcceso", 2}});
+    comentario_ = Alta("Comentarios", {{"Texto", "Silueta negra"}, {"FechaAlta", "01/02/2026"}, {"EducadorAlta", 1}});
+    perro_ = Alta("Dibujos", {{"Nombre", "Perro"}, {"Fichero", "perro.bmp"}, {"FechaAlta", "01/02/2026"}});
+    gato_ = Alta("Dibujos", {{"Nombre", "Gato"}, {"Fichero", "gato.bmp"}, {"FechaAlta", "01/02/2026"}});
+    pez_ = Alta("Dibujos", {{"Nombre", "Pez"}, {"Fichero", "pez.bmp"}, {"FechaAlta", "01/02/2026"}});
+    Alta("Contornos", {{"Dibujo", gato_}, {"Fichero", "gatosom.bmp"}, {"FechaAlta", "02/02/2026"}, {"EducadorAlta", 0},
+                       {"Comentario", comentario_}});
+    Alta("Contornos", {{"Dibujo", pez_}, {"Fichero", "perdido.bmp"}, {"FechaAlta", "02/02/2026"}, {"EducadorAlta", 0}});
+}
+
+void PruebaContornos::cleanup() {
+    CierraBaseDeDatosCompartida();
+    BaseDeDatosActual.clear();
+    EstableceCursorDelRatón(PunteroPorDefecto);
+    m_.reset();
+    s_.reset();
+    dir_.reset();
+}
+
+void PruebaContornos::cargaYEleccionDeDibujos() {
+    frmContornoDeUnDibujo w;
+    // Todos los dibujos, tengan o no contorno; los ficheros del directorio.
+    QCOMPARE(Elementos(Combo(w, "boxNombre")), (QStringList{"Gato", "Perro", "Pez"}));
+    QCOMPARE(Elementos(Combo(w, "boxFichero")),
+             (QStringList{"falso.bmp", "gato.bmp", "gatosom.bmp", "otrasom.bmp", "perro.bmp", "perrosom.bmp",
+                          "pez.bmp"}));
+    for (const char* b : {"cmdAlta", "cmdEditar", "cmdBaja", "cmdVerFicha", "cmdComentario", "cmdEliminar"})
+        QVERIFY2(!Botón(w, b)->isEnabled(), b);
+    QVERIFY(Botón(w, "cmdRefrescar")->isEnabled());
+
+    // Un dibujo con contorno: su dibujo, su fichero y su contorno.
+    Elige(Combo(w, "boxNombre"), QStringLiteral("Gato"));
+    QCOMPARE(Combo(w, "boxFichero")->currentText(), QStringLiteral("gatosom.bmp"));
+    QVERIFY(TieneDibujo(w, "imaDibujo"));
+    QVERIFY(TieneDibujo(w, "imaContorno"));
+    QVERIFY(!Botón(w, "cmdAlta")->isEnabled());
+    for (const char* b : {"cmdEditar", "cmdBaja", "cmdVerFicha", "cmdComentario", "cmdEliminar"})
+        QVERIFY2(Botón(w, b)->isEnabled(), b);
+
+    // Uno sin contorno: su dibujo y nada más; sólo se le puede dar de alta.
+    Elige(Combo(w, "boxNombre"), QStringLiteral("Perro"));
+    QCOMPARE(Combo(w, "boxFichero")->currentText(), QString());
+    QVERIFY(TieneDibujo(w, "imaDibujo"));
+    QVERIFY(!TieneDibujo(w, "imaContorno"));
+    for (const char* b : {"cmdAlta", "cmdEditar", "cmdBaja", "cmdVerFicha", "cmdComentario", "cmdEliminar"})
+        QVERIFY2(!Botón(w, b)->isEnabled(), b);
+    Elige(Combo(w, "boxFichero"), QStringLiteral("perrosom.bmp"));
+    QVERIFY(TieneDibujo(w, "imaContorno"));
+    QVERIFY(Botón(w, "cmdAlta")->isEnabled());
+    QVERIFY(!Botón(w, "cmdEditar")->isEnabled());
+    QVERIFY(!Botón(w, "cmdBaja")->isEnabled());
+    QVERIFY(Botón(w, "cmdEliminar")->isEnabled());
+    QVERIFY(s_->avisos.mensajes.isEmpty());
+}
+
+void PruebaContornos::altaDeContorno() {
+    frmContornoDeUnDibujo w;
+    Elige(Combo(w, "boxNombre"), QStringLiteral("Perro"));
+    Elige(Combo(w, "boxFichero"), QStringLiteral("perrosom.bmp"));
+    Botón(w, "cmdAlta")->click();
+    QCOMPARE(s_->avisos.textos(), QStringList{QStringLiteral("¿ Dar de alta al contorno PERRO ?")});
+    const auto filas = Filas(QStringLiteral("SELECT * FROM \"Contornos\" WHERE \"Dibujo\" = :d"), {{"d", perro_}});
+    QCOMPARE(filas.size(), 1);
+    QCOMPARE(filas[0].value("Fichero").toString(), QStringLiteral("perrosom.bmp"));
+    QCOMPARE(filas[0].value("FechaAlta").toString(), QStringLiteral("05/03/2026"));
+    QCOMPARE(filas[0].value("EducadorAlta").toInt(), 1);
+    // Ya tiene contorno: no más altas; sí baja, ficha y comentario.
+    QVERIFY(!Botón(w, "cmdAlta")->isEnabled());
+    QVERIFY(Botón(w, "cmdEditar")->isEnabled());
+    QVERIFY(Botón(w, "cmdBaja")->isEnabled());
+    QVERIFY(Botón(w, "cmdVerFicha")->isEnabled());
+
+    // Editar le cambia el fichero.
+    s_->avisos.limpia();
+    Elige(Combo(w, "boxFichero"), QStringLiteral("otrasom.bmp"));
+    Botón(w, "cmdEditar")->click();
+    QCOMPARE(s_->avisos.textos(), QStringList{QStringLiteral("¿ Modificar el contorno PERRO ?")});
+    QCOMPARE(FicheroDelContorno(perro_), QStringLiteral("otrasom.bmp"));
+    QCOMPARE(Cuenta("Contornos"), 3);
+    QVERIFY(s_->fin.textos.isEmpty());
+}
+
+void PruebaContornos::botonesSegunElFichero_data() {
+    QTest::addColumn<QString>("escrito");
+    QTest::addColumn<bool>("alta");
+    QTest::newRow("elegido de la lista") << "" << true;
+    QTest::newRow("escrito igual en mayúsculas") << "PERROSOM.BMP" << true;
+    // La imagen que se ve es de otro fichero: hasta elegirlo, no.
+    QTest::newRow("escrito otro que sí está") << "otrasom.bmp" << false;
+    QTest::newRow("escrito uno que no está") << "nada.bmp" << false;
+    QTest::newRow("vacío") << "-" << false;
+}
+
+void PruebaContornos::botonesSegunElFichero() {
+    QFETCH(QString, escrito);
+    QFETCH(bool, alta);
+    frmContornoDeUnDibujo w;
+    Elige(Combo(w, "boxNombre"), QStringLiteral("Perro"));
+    Elige(Combo(w, "boxFichero"), QStringLiteral("perrosom.bmp"));
+    if (!escrito.isEmpty()) Combo(w, "boxFichero")->setEditText(escrito == QLatin1String("-") ? QString() : escrito);
+    QCOMPARE(Botón(w, "cmdAlta")->isEnabled(), alta);
+}
+
+void PruebaContornos::ficheroDeOtroContorno() {
+    frmContornoDeUnDibujo w;
+    Elige(Combo(w, "boxNombre"), QStringLiteral("Perro"));
+    Elige(Combo(w, "boxFichero"), QStringLiteral("gatosom.bmp"));
+    Botón(w, "cmdAlta")->click();
+    QCOMPARE(s_->avisos.textos(), QStringList{"El fichero GATOSOM.BMP ya está asignado como contorno de otro dibujo"});
+    QCOMPARE(s_->avisos.pitidos, 1);
+    QCOMPARE(FicheroDelContorno(perro_), QStringLiteral("(ninguno)"));
+
+    // El gato se edita dejando su propio fichero: no hay conflicto.
+    s_->avisos.limpia();
+    Elige(Combo(w, "boxNombre"), QStringLiteral("Gato"));
+    Botón(w, "cmdEditar")->click();
+    QCOMPARE(s_->avisos.textos(), QStringList{QStringLiteral("¿ Modificar el contorno GATO ?")});
+    QCOMPARE(Filas(QStringLiteral("SELECT \"FechaMod\" FROM \"Contornos\" WHERE \"Dibujo\" = :d"), {{"d", gato_}})[0]
+                 .value("FechaMod")
+                 .toString(),
+             QStringLiteral("05/03/2026"));
+}
+
+void PruebaContornos::ficheroQueNoEsDibujo() {
+    frmContornoDeUnDibujo w;
+    Elige(Combo(w, "boxNombre"), QStringLiteral("Perro"));
+    Elige(Combo(w, "boxFichero"), QStringLiteral("falso.bmp"));
+    QCOMPARE(s_->avisos.textos(), QStringList{"El fichero FALSO.BMP no es un fichero gráfico"});
+    QVERIFY(!TieneDibujo(w, "imaContorno"));
+    QVERIFY(!Botón(w, "cmdAlta")->isEnabled());
+    QVERIFY(Botón(w, "cmdEliminar")->isEnabled());
+}
+
+void PruebaContornos::contornoConFicheroDesaparecido() {
+    frmContornoDeUnDibujo w;
+    Elige(Combo(w, "boxNombre"), QStringLiteral("Pez"));
+    QCOMPARE(s_->avisos.textos(),
+             QStringList{"El fichero PERDIDO.BMP no se ha encontrado en la ruta correspondiente a los dibujos"});
+    QVERIFY(TieneDibujo(w, "imaDibujo"));
+    QVERIFY(!TieneDibujo(w, "imaContorno"));
+    QVERIFY(!Botón(w, "cmdEditar")->isEnabled());
+    QVERIFY(Botón(w, "cmdBaja")->isEnabled());
+    // Se arregla eligiendo otro fichero.
+    Elige(Combo(w, "boxFichero"), QStringLiteral("otrasom.bmp"));
+    Botón(w, "cmdEditar")->click();
+    QCOMPARE(FicheroDelContorno(pez_), QStringLiteral("otrasom.bmp"));
+}
+
+void PruebaContornos::bajaDejaElDibujo() {
+    frmContornoDeUnDibujo w;
+    Elige(Combo(w, "boxNombre"), QStringLiteral("Gato"));
+    s_->avisos.respuestas.enqueue(vbNo);
+    Botón(w, "cmdBaja")->click();
+    QCOMPARE(Cuenta("Contornos"), 2);
+    Botón(w, "cmdBaja")->click();
+    QCOMPARE(s_->avisos.textos(), (QStringList{QStringLiteral("¿ Dar de baja al contorno GATO ?"),
+                                               QStringLiteral("¿ Dar de baja al contorno GATO ?")}));
+    QCOMPARE(FicheroDelContorno(gato_), QStringLiteral("(ninguno)"));
+    QCOMPARE(Cuenta("Contornos"), 1);
+    QCOMPARE(Cuenta("Comentarios"), 0);
+    QCOMPARE(Cuenta("Dibujos"), 3);
+    QVERIFY(QFile::exists(ConstruyeRuta(RutaDibujos, "gatosom.bmp")));
+    QCOMPARE(Combo(w, "boxNombre")->currentText(), QString());
+    QVERIFY(!TieneDibujo(w, "imaDibujo"));
+    // El dibujo sigue ahí, ahora sin contorno.
+    Elige(Combo(w, "boxNombre"), QStringLiteral("Gato"));
+    QVERIFY(!Botón(w, "cmdBaja")->isEnabled());
+}
+
+void PruebaContornos::fichaYComentario() {
+    frmContornoDeUnDibujo w;
+    QStringList vistas;
+    QString nombreEnLaFicha, comentario;
+    s_->presentador.manejador = [&](QDialog* d) {
+        vistas.append(d->objectName() + QStringLiteral(": ") + d->windowTitle());
+        if (auto* ficha = qobject_cast<frmFicha*>(d)) nombreEnLaFicha = Control<QLabel>(*ficha, "labNombre")->text();
+        if (auto* c = qobject_cast<frmComentario*>(d)) comentario = c->txtComentario->toPlainText();
+        return int(QDialog::Rejected);
+    };
+    Elige(Combo(w, "boxNombre"), QStringLiteral("Gato"));
+    Botón(w, "cmdVerFicha")->click();
+    Botón(w, "cmdComentario")->click();
+    QCOMPARE(vistas, (QStringList{"frmFicha: Ficha del contorno", "frmComentario: Comentarios"}));
+    QCOMPARE(nombreEnLaFicha, QStringLiteral("Nombre : GATO"));
+    QCOMPARE(comentario, QStringLiteral("Silueta negra"));
+    QVERIFY(s_->fin.textos.isEmpty());
+}
+
+void PruebaContornos::encontrarContorno() {
+    GuardaDibujo(ConstruyeRuta(fuera_, "SOMBRA.BMP"), Qt::black);
+    frmContornoDeUnDibujo w;
+    QStringList títulos;
+    s_->presentador.manejador = [&](QDialog* d) {
+        auto* buscador = qobject_cast<frmEncontrarFichero*>(d);
+        if (!buscador) return int(QDialog::Rejected);
+        títulos.append(buscador->windowTitle());
+        buscador->show();
+        buscador->EstableceDirectorio(fuera_);
+        auto* ficheros = Control<QListWidget>(*buscador, "filCajaDeFicheros");
+        ficheros->setCurrentItem(ficheros->findItems(QStringLiteral("SOMBRA.BMP"), Qt::MatchExactly).value(0));
+        Botón(*buscador, "cmdAceptar")->click();
+        return buscador->result();
+    };
+    Elige(Combo(w, "boxNombre"), QStringLiteral("Perro"));
+    Botón(w, "cmdEncontrar")->click();
+    QCOMPARE(títulos, QStringList{TítuloEncontrarDibujo});
+    QVERIFY(QFile::exists(ConstruyeRuta(RutaDibujos, "sombra.bmp")));
+    QVERIFY(Elementos(Combo(w, "boxFichero")).contains("sombra.bmp"));
+    QCOMPARE(Combo(w, "boxFichero")->currentText(), QStringLiteral("sombra.bmp"));
+    QVERIFY(TieneDibujo(w, "imaContorno"));
+    QVERIFY(Botón(w, "cmdAlta")->isEnabled());
+    QVERIFY(s_->avisos.mensajes.isEmpty());
+}
+
+void PruebaContornos::eliminarFicheroDeContorno() {
+    frmContornoDeUnDibujo w;
+    Elige(Combo(w, "boxNombre"), QStringLiteral("Gato"));
+    Botón(w, "cmdEliminar")->click();
+    QCOMPARE(s_->avisos.mensajes.size(), 1);
+    QVERIFY(s_->avisos.mensajes[0].texto.startsWith(
+        QStringLiteral("Hay conflicto de dibujos con los siguientes objetos: \nContornos\n")));
+    // El fichero y el contorno que lo usaba, nada más.
+    QVERIFY(!QFile::exists(ConstruyeRuta(RutaDibujos, "gatosom.bmp")));
+    QCOMPARE(FicheroDelContorno(gato_), QStringLiteral("(ninguno)"));
+    QCOMPARE(Cuenta("Contornos"), 1);
+    QCOMPARE(Cuenta("Dibujos"), 3);
+    QVERIFY(!Elementos(Combo(w, "boxFichero")).contains("gatosom.bmp"));
+    QCOMPARE(Combo(w, "boxFichero")->currentText(), QString());
+    // El gato se sigue viendo, sin contorno.
+    QCOMPARE(Combo(w, "boxNombre")->currentText(), QStringLiteral("Gato"));
+    QVERIFY(TieneDibujo(w, "imaDibujo"));
+    QVERIFY(!Botón(w, "cmdBaja")->isEnabled());
+
+    // Eliminar el fichero de un dibujo se lleva el dibujo.
+    s_->avisos.limpia();
+    Combo(w, "boxFichero")->setEditText(QStringLiteral("perro.bmp"));
+    Botón(w, "cmdEliminar")->click();
+    QVERIFY(s_->avisos.mensajes[0].texto.contains(QStringLiteral("\nDibujos\n")));
+    QCOMPARE(Elementos(Combo(w, "boxNombre")), (QStringList{"Gato", "Pez"}));
+}
+
+void PruebaContornos::introConDibujoQueNoEsta() {
+    frmContornoDeUnDibujo w;
+    Combo(w, "boxNombre")->setEditText(QStringLiteral("Vaca"));
+    PulsaIntro(Combo(w, "boxNombre"));
+    QCOMPARE(s_->avisos.textos(), QStringList{"El contorno VACA no está disponible"});
+    s_->avisos.limpia();
+    Combo(w, "boxNombre")->setEditText(QStringLiteral("gato"));
+    PulsaIntro(Combo(w, "boxNombre"));
+    QVERIFY(s_->avisos.mensajes.isEmpty());
+    QCOMPARE(Combo(w, "boxFichero")->currentText(), QStringLiteral("gatosom.bmp"));
+    // Intro en la caja de ficheros con uno que no está.
+    Combo(w, "boxFichero")->setEditText(QStringLiteral("nada.bmp"));
+    PulsaIntro(Combo(w, "boxFichero"));
+    QCOMPARE(s_->avisos.textos(), QStringList{"El fichero NADA.BMP no está disponible"});
+}
+
+QTEST_MAIN(PruebaContornos)
+#include "tst_contornodeundibujo.moc"
