@@ -1,3 +1,4 @@
+#include "datafile/Archivador.h"
 #include "datafile/FicherosMultimedia.h"
 #include "shell/ArranqueVozYEntrada.h"
 #include "shell/Arranque.h"
@@ -172,6 +173,8 @@ void EjecutaSecuenciaDeArranque() {
     CreaFicheroINISiFalta();
     CargaYVerificaOpciones();
     CompruebaRutasDeTrabajo();
+    // Lo que dejó a medias un archivador cortado (corte de luz, programa matado) se quita.
+    for (const QString& dir : {RutaAplicación, RutaFicherosLUDEX, RutaTemporal}) EliminaProvisionalesDelArchivador(dir);
     PreparaAyuda();
     ActualizaCabecera();
     ReabreFicheroLUDEXAnterior();

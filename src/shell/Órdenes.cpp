@@ -8,6 +8,7 @@
 #include "shell/frmPrincipal.h"
 #include "shell/ÓrdenesDeDiskettes.h"
 #include "shell/ÓrdenesDeEducadores.h"
+#include "shell/ÓrdenesDeFichero.h"
 #include "shell/ÓrdenesDeRegistros.h"
 
 void ConectaTodasLasÓrdenes(frmPrincipal& principal) {
@@ -16,6 +17,7 @@ void ConectaTodasLasÓrdenes(frmPrincipal& principal) {
     // Abrir un fichero LUDEX pide la entrada de un educador con su ventana.
     InstalaVentanaDeEntrada();
     AsignaOrden(QStringLiteral("mnuCambiarEducadorActivo"), MuestraVentanaCambiarEducadorActivo);
+    ConectaÓrdenesDeFichero(principal);
     ConectaÓrdenesDeDiskettes(principal);
     ConectaÓrdenesDeEducadores(principal);
     ConectaÓrdenesDeRegistros(principal);
