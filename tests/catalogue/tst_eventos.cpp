@@ -1,0 +1,488 @@
+// Las dos ventanas de sonidos: los sonidos de cada evento (frmEventos) y el sonido de
+// cada dibujo (frmSonidosDeDibujos), manejadas como lo haría un educador sobre un
+// fichero LUDEX de verdad en un directorio temporal.
+#include "Dobles.h"
+#include "DoblesMultimedia.h"
+
+#include "catalogue/frmEncontrarFichero.h"
+#include "catalogue/frmEventos.h"
+#include "catalogue/frmSonidosDeDibujos.h"
+#include "common/General.h"
+#include "datafile/BaseDeDatos.h"
+#include "datafile/Esquema.h"
+#include "datafile/Globales.h"
+#include "datafile/RutasDeTrabajo.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <set>
+
+namespace {
+
+template <class T>
+T* Control(QWidget& w, const char* nombre) {
+    T* c = w.findChild<T*>(QString::fromUtf8(nombre));
+    if (!c) qFatal("Falta el control %s", nombre);
+    return c;
+}
+QPushButton* Botón(QWidget& w, const char* nombre) { return Control<QPushButton>(w, nombre); }
+QComboBox* Combo(QWidget& w, const char* nombre) { return Control<QComboBox>(w, nombre); }
+QListWidget* Lista(QWidget& w, const char* nombre) { return Control<QListWidget>(w, nombre); }
+
+QStringList Elementos(const QComboBox* c) {
+    QStringList e;
+    for (int i = 0; i < c->count(); ++i) e.append(c->itemText(i));
+    return e;
+}
+QStringList Elementos(const QListWidget* l) {
+    QStringList e;
+    for (int i = 0; i < l->count(); ++i) e.append(l->item(i)->text());
+    return e;
+}
+QStringList Elegidos(const QListWidget* l) {
+    QStringList e;
+    for (int i = 0; i < l->count(); ++i)
+        if (l->item(i)->isSelected()) e.append(l->item(i)->text());
+    return e;
+}
+
+void Elige(QComboBox* caja, const QString& texto) {
+    const int i = caja->findText(texto);
+    QVERIFY2(i >= 0, qPrintable(texto));
+    caja->setCurrentIndex(i);
+    emit caja->activated(i);
+}
+QListWidgetItem* Elemento(QListWidget* lista, const QString& texto) {
+    return lista->findItems(texto, Qt::MatchExactly).value(0);
+}
+// Un clic: en las listas de elección múltiple elige o deja el elemento.
+void Clic(QListWidget* lista, const QString& texto) {
+    QListWidgetItem* e = Elemento(lista, texto);
+    QVERIFY2(e, qPrintable(texto));
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualItemRect(e).center());
+}
+void DobleClic(QListWidget* lista, const QString& texto) {
+    QListWidgetItem* e = Elemento(lista, texto);
+    QVERIFY2(e, qPrintable(texto));
+    QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {}, lista->visualItemRect(e).center());
+}
+void PulsaIntro(QComboBox* caja) { QTest::keyClick(caja->lineEdit(), Qt::Key_Return); }
+
+void EscribeFichero(const QString& ruta, const QByteArray& datos) {
+    QFile f(ruta);
+    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(ruta));
+    f.write(datos);
+}
+QByteArray Lee(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QList<Registro> Filas(const QString& sql, const QVariantMap& parámetros = {}) {
+    BaseDeDatos bd(BaseDeDatosActual);
+    return bd.Selecciona(sql, parámetros);
+}
+void Alta(const QString& tabla, const Registro& valores) {
+    BaseDeDatos bd(BaseDeDatosActual);
+    Tabla(bd, tabla).Alta(valores);
+}
+// Las filas de Sonidos como "fichero:evento".
+std::set<QString> FilasDeSonidos() {
+    std::set<QString> s;
+    for (const Registro& r : Filas(QStringLiteral("SELECT \"Nombre\", \"Evento\" FROM \"Sonidos\"")))
+        s.insert(r.value("Nombre").toString() + ':' + r.value("Evento").toString());
+    return s;
+}
+QString SonidoDe(const QString& dibujo) {
+    const auto f = Filas(QStringLiteral("SELECT \"Sonido\" FROM \"Dibujos\" WHERE \"Nombre\" = :n"), {{"n", dibujo}});
+    return f.isEmpty() ? QStringLiteral("(sin dibujo)") : f[0].value("Sonido").toString();
+}
+
+const QString preguntaDeDibujos =
+    QStringLiteral(" es el sonido de uno o de varios dibujos. Si se elimina, esos dibujos se quedarán sin sonido. "
+                   "¿ Eliminar fichero ?");
+const QString preguntaDeSonidos = QStringLiteral(
+    " está asignado a uno o a varios sonidos. Si se elimina se eliminará también el/los sonidos relacionados. "
+    "¿ Eliminar fichero ?");
+
+}  // namespace
+
+class PruebaSonidos : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    // Eventos.
+    void cargaDeEventos();
+    void eligeEvento_data();
+    void eligeEvento();
+    void editarGuardaExactamenteLosIncluidos();
+    void probarElUltimoElegido();
+    void encontrarSonidoDeEvento();
+    void eliminarSonidosElegidos();
+    void eliminarSonidoDeUnDibujo_data();
+    void eliminarSonidoDeUnDibujo();
+
+    // Sonidos de dibujos.
+    void cargaYDibujoConSonido();
+    void dibujoConSonidoDesaparecido();
+    void probarSonidoDeDibujo();
+    void eligeDibujoDesdeQuienAbre();
+    void eliminarSonidoDesdeLosDibujos();
+    void encontrarSonidoDeDibujo();
+
+private:
+    void AceptaEnElBuscador(const QString& fichero);
+
+    QTemporaryDir casa_;
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<ServiciosDePrueba> s_;
+    std::unique_ptr<MultimediaDePrueba> m_;
+    QString fuera_;
+    QStringList títulosDelBuscador_;
+};
+
+void PruebaSonidos::initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(casa_.isValid());
+    qputenv("HOME", QFile::encodeName(casa_.path()));
+}
+
+void PruebaSonidos::init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    s_ = std::make_unique<ServiciosDePrueba>();
+    m_ = std::make_unique<MultimediaDePrueba>();
+    RutaAplicación = dir_->path();
+    EstableceRutasDeTrabajo();
+    for (const QString& r : {RutaBD, RutaDibujos, RutaSonidos, RutaVoces, RutaAVI, RutaTemporal})
+        QVERIFY(QDir().mkpath(r));
+    fuera_ = dir_->filePath(QStringLiteral("fuera"));
+    QVERIFY(QDir().mkpath(fuera_));
+    BaseDeDatosActual = ConstruyeRuta(RutaBD, QStringLiteral("PRUEBA.MDB"));
+    CreaBaseDeDatos(BaseDeDatosActual);
+    IntroduceSentenciasSQL(BaseDeDatosActual);
+    NombreEducadorActivo = QStringLiteral("PILAR");
+    NúmeroEducadorActivo = 1;
+    NivelDeAccesoActivo = 2;
+    títulosDelBuscador_.clear();
+
+    for (const char* f : {"ladrido.wav", "maullido.wav", "aplauso.wav", "fin.wav", "ole.wav"})
+        EscribeFichero(ConstruyeRuta(RutaSonidos, f), QByteArray("sonido ") + f);
+    Alta("Educadores", {{"Nombre", "PILAR"}, {"NivelDeAcceso", 2}});
+    Alta("Dibujos", {{"Nombre", "Perro"}, {"Sonido", "ladrido.wav"}, {"FechaAlta", "01/02/2026"}});
+    Alta("Dibujos", {{"Nombre", "Gato"}, {"Sonido", "perdido.wav"}, {"FechaAlta", "01/02/2026"}});
+    Alta("Dibujos", {{"Nombre", "Pez"}, {"FechaAlta", "01/02/2026"}});
+    for (const auto& [nombre, evento] : std::initializer_list<std::pair<const char*, int>>{
+             {"aplauso.wav", 2}, {"ladrido.wav", 2}, {"fin.wav", 6}, {"perdido.wav", 0}, {"ole.wav", 4}})
+        Alta("Sonidos", {{"Nombre", nombre}, {"Evento", evento}});
+}
+
+void PruebaSonidos::cleanup() {
+    CierraBaseDeDatosCompartida();
+    BaseDeDatosActual.clear();
+    EstableceCursorDelRatón(PunteroPorDefecto);
+    m_.reset();
+    s_.reset();
+    dir_.reset();
+}
+
+void PruebaSonidos::AceptaEnElBuscador(const QString& fichero) {
+    s_->presentador.manejador = [this, fichero](QDialog* d) {
+        auto* buscador = qobject_cast<frmEncontrarFichero*>(d);
+        if (!buscador) return int(QDialog::Rejected);
+        títulosDelBuscador_.append(buscador->windowTitle());
+        buscador->show();
+        buscador->EstableceDirectorio(fuera_);
+        auto* ficheros = Lista(*buscador, "filCajaDeFicheros");
+        const auto encontrados = ficheros->findItems(fichero, Qt::MatchExactly);
+        if (encontrados.isEmpty()) return int(QDialog::Rejected);
+        ficheros->setCurrentItem(encontrados.first());
+        Botón(*buscador, "cmdAceptar")->click();
+        return buscador->result();
+    };
+}
+
+// ---------------------------------------------------------------- eventos
+
+void PruebaSonidos::cargaDeEventos() {
+    frmEventos w;
+    QComboBox* eventos = Combo(w, "boxEvento");
+    QVERIFY(!eventos->isEditable());
+    QCOMPARE(Elementos(eventos), (QStringList{"Inicio de sesión", "Inicio de ejercicio", "Éxito", "Varios éxitos",
+                                              "Muchos éxitos", "Fracaso", "Fin de sesión"}));
+    QCOMPARE(eventos->currentIndex(), -1);
+    QCOMPARE(Elementos(Lista(w, "lstSonidosNoIncluidos")),
+             (QStringList{"aplauso.wav", "fin.wav", "ladrido.wav", "maullido.wav", "ole.wav"}));
+    QVERIFY(Elementos(Lista(w, "lstSonidosIncluidos")).isEmpty());
+    QVERIFY(!Botón(w, "cmdEditar")->isEnabled());
+    QVERIFY(!Botón(w, "cmdProbar")->isEnabled());
+    QVERIFY(!Botón(w, "cmdEliminar")->isEnabled());
+    QVERIFY(Botón(w, "cmdRefrescar")->isEnabled());
+    QVERIFY(s_->avisos.mensajes.isEmpty());
+}
+
+void PruebaSonidos::eligeEvento_data() {
+    QTest::addColumn<QString>("evento");
+    QTest::addColumn<QStringList>("incluidos");
+    QTest::addColumn<QStringList>("avisos");
+    QTest::newRow("éxito") << "Éxito" << QStringList{"aplauso.wav", "ladrido.wav"} << QStringList{};
+    QTest::newRow("fin de sesión") << "Fin de sesión" << QStringList{"fin.wav"} << QStringList{};
+    QTest::newRow("sin sonidos") << "Inicio de ejercicio" << QStringList{} << QStringList{};
+    QTest::newRow("con un sonido que no está")
+        << "Inicio de sesión" << QStringList{}
+        << QStringList{"El fichero PERDIDO.WAV no se ha encontrado en la ruta correspondiente a los sonidos"};
+}
+
+void PruebaSonidos::eligeEvento() {
+    QFETCH(QString, evento);
+    QFETCH(QStringList, incluidos);
+    QFETCH(QStringList, avisos);
+    frmEventos w;
+    Elige(Combo(w, "boxEvento"), evento);
+    QCOMPARE(Elementos(Lista(w, "lstSonidosIncluidos")), incluidos);
+    QStringList resto{"aplauso.wav", "fin.wav", "ladrido.wav", "maullido.wav", "ole.wav"};
+    for (const QString& i : incluidos) resto.removeAll(i);
+    QCOMPARE(Elementos(Lista(w, "lstSonidosNoIncluidos")), resto);
+    QVERIFY(Elegidos(Lista(w, "lstSonidosNoIncluidos")).isEmpty());
+    QVERIFY(Elegidos(Lista(w, "lstSonidosIncluidos")).isEmpty());
+    QCOMPARE(s_->avisos.textos(), avisos);
+    QCOMPARE(s_->avisos.pitidos, avisos.size());
+    QVERIFY(Botón(w, "cmdEditar")->isEnabled());
+}
+
+void PruebaSonidos::editarGuardaExactamenteLosIncluidos() {
+    frmEventos w;
+    w.show();
+    Elige(Combo(w, "boxEvento"), QStringLiteral("Éxito"));
+    QListWidget* fuera = Lista(w, "lstSonidosNoIncluidos");
+    QListWidget* dentro = Lista(w, "lstSonidosIncluidos");
+    DobleClic(dentro, QStringLiteral("aplauso.wav"));
+    Clic(fuera, QStringLiteral("ole.wav"));
+    DobleClic(fuera, QStringLiteral("maullido.wav"));
+    QCOMPARE(Elementos(dentro), (QStringList{"ladrido.wav", "maullido.wav", "ole.wav"}));
+    QCOMPARE(Elementos(fuera), (QStringList{"aplauso.wav", "fin.wav"}));
+    Botón(w, "cmdEditar")->click();
+    QCOMPARE(s_->avisos.textos(), QStringList{QStringLiteral("¿ Modificar el evento ÉXITO ?")});
+    const std::set<QString> esperadas{"ladrido.wav:2", "maullido.wav:2", "ole.wav:2",
+                                      "fin.wav:6",     "perdido.wav:0",  "ole.wav:4"};
+    QCOMPARE(FilasDeSonidos(), esperadas);
+    // Otra vez: nada repetido.
+    Botón(w, "cmdEditar")->click();
+    QCOMPARE(FilasDeSonidos(), esperadas);
+    // Con "No" no cambia nada.
+    DobleClic(dentro, QStringLiteral("ole.wav"));
+    s_->avisos.respuestas.enqueue(vbNo);
+    Botón(w, "cmdEditar")->click();
+    QCOMPARE(FilasDeSonidos(), esperadas);
+    // Refrescar enseña lo guardado.
+    Botón(w, "cmdRefrescar")->click();
+    QCOMPARE(Elementos(dentro), (QStringList{"ladrido.wav", "maullido.wav", "ole.wav"}));
+    QVERIFY(s_->fin.textos.isEmpty());
+}
+
+void PruebaSonidos::probarElUltimoElegido() {
+    frmEventos w;
+    w.show();
+    Elige(Combo(w, "boxEvento"), QStringLiteral("Éxito"));
+    Clic(Lista(w, "lstSonidosIncluidos"), QStringLiteral("ladrido.wav"));
+    QVERIFY(Botón(w, "cmdProbar")->isEnabled());
+    Botón(w, "cmdProbar")->click();
+    Clic(Lista(w, "lstSonidosNoIncluidos"), QStringLiteral("ole.wav"));
+    Botón(w, "cmdProbar")->click();
+    QStringList sonados;
+    for (const QString& f : m_->audio.ficheros()) sonados.append(QFileInfo(f).fileName());
+    QCOMPARE(sonados, (QStringList{"ladrido.wav", "ole.wav"}));
+}
+
+void PruebaSonidos::encontrarSonidoDeEvento() {
+    EscribeFichero(ConstruyeRuta(fuera_, "FIN.WAV"), "otro fin");
+    EscribeFichero(ConstruyeRuta(fuera_, "TAMBOR.WAV"), "tambor");
+    frmEventos w;
+    Elige(Combo(w, "boxEvento"), QStringLiteral("Fin de sesión"));
+    // Uno que ya está (en la lista de incluidos): no se copia nada.
+    AceptaEnElBuscador(QStringLiteral("FIN.WAV"));
+    Botón(w, "cmdEncontrar")->click();
+    QCOMPARE(títulosDelBuscador_, QStringList{TítuloEncontrarSonido});
+    QCOMPARE(s_->avisos.textos(), QStringList{"Fichero ya disponible anteriormente"});
+    QCOMPARE(Lee(ConstruyeRuta(RutaSonidos, "fin.wav")), QByteArray("sonido fin.wav"));
+    QCOMPARE(Elementos(Lista(w, "lstSonidosIncluidos")), QStringList{"fin.wav"});
+    // Uno nuevo: al directorio y a "no incluidos".
+    s_->avisos.limpia();
+    AceptaEnElBuscador(QStringLiteral("TAMBOR.WAV"));
+    Botón(w, "cmdEncontrar")->click();
+    QVERIFY(s_->avisos.mensajes.isEmpty());
+    QCOMPARE(Lee(ConstruyeRuta(RutaSonidos, "tambor.wav")), QByteArray("tambor"));
+    QCOMPARE(Elementos(Lista(w, "lstSonidosNoIncluidos")),
+             (QStringList{"aplauso.wav", "ladrido.wav", "maullido.wav", "ole.wav", "tambor.wav"}));
+}
+
+void PruebaSonidos::eliminarSonidosElegidos() {
+    frmEventos w;
+    w.show();
+    Clic(Lista(w, "lstSonidosNoIncluidos"), QStringLiteral("fin.wav"));
+    Clic(Lista(w, "lstSonidosNoIncluidos"), QStringLiteral("maullido.wav"));
+    QVERIFY(Botón(w, "cmdEliminar")->isEnabled());
+    Botón(w, "cmdEliminar")->click();
+    // Sólo pregunta por el que tiene filas de eventos; el otro se va sin preguntar.
+    QCOMPARE(s_->avisos.textos(), QStringList{QStringLiteral("El fichero FIN.WAV") + preguntaDeSonidos});
+    QVERIFY(!QFile::exists(ConstruyeRuta(RutaSonidos, "fin.wav")));
+    QVERIFY(!QFile::exists(ConstruyeRuta(RutaSonidos, "maullido.wav")));
+    QCOMPARE(FilasDeSonidos(),
+             (std::set<QString>{"aplauso.wav:2", "ladrido.wav:2", "perdido.wav:0", "ole.wav:4"}));
+    QCOMPARE(Elementos(Lista(w, "lstSonidosNoIncluidos")), (QStringList{"aplauso.wav", "ladrido.wav", "ole.wav"}));
+
+    // Cancelar deja el fichero y sus filas.
+    s_->avisos.limpia();
+    s_->avisos.respuestas.enqueue(vbCancel);
+    Elige(Combo(w, "boxEvento"), QStringLiteral("Muchos éxitos"));
+    Clic(Lista(w, "lstSonidosIncluidos"), QStringLiteral("ole.wav"));
+    Botón(w, "cmdEliminar")->click();
+    QVERIFY(QFile::exists(ConstruyeRuta(RutaSonidos, "ole.wav")));
+    QVERIFY(FilasDeSonidos().count("ole.wav:4"));
+    QCOMPARE(Elementos(Lista(w, "lstSonidosIncluidos")), QStringList{"ole.wav"});
+}
+
+void PruebaSonidos::eliminarSonidoDeUnDibujo_data() {
+    QTest::addColumn<int>("respuestaDibujos");
+    QTest::addColumn<int>("respuestaSonidos");
+    QTest::addColumn<bool>("eliminado");
+    QTest::newRow("aceptando las dos") << int(vbOK) << int(vbOK) << true;
+    QTest::newRow("cancelando la de los dibujos") << int(vbCancel) << 0 << false;
+    QTest::newRow("cancelando la de los eventos") << int(vbOK) << int(vbCancel) << false;
+}
+
+void PruebaSonidos::eliminarSonidoDeUnDibujo() {
+    QFETCH(int, respuestaDibujos);
+    QFETCH(int, respuestaSonidos);
+    QFETCH(bool, eliminado);
+    frmEventos w;
+    w.show();
+    s_->avisos.respuestas.enqueue(respuestaDibujos);
+    if (respuestaSonidos) s_->avisos.respuestas.enqueue(respuestaSonidos);
+    Clic(Lista(w, "lstSonidosNoIncluidos"), QStringLiteral("ladrido.wav"));
+    Botón(w, "cmdEliminar")->click();
+    QStringList preguntas{QStringLiteral("El fichero LADRIDO.WAV") + preguntaDeDibujos};
+    if (respuestaSonidos) preguntas.append(QStringLiteral("El fichero LADRIDO.WAV") + preguntaDeSonidos);
+    QCOMPARE(s_->avisos.textos(), preguntas);
+    QCOMPARE(QFile::exists(ConstruyeRuta(RutaSonidos, "ladrido.wav")), !eliminado);
+    QCOMPARE(FilasDeSonidos().count("ladrido.wav:2"), eliminado ? 0u : 1u);
+    // El perro se queda sin sonido sólo si el fichero se fue.
+    QCOMPARE(SonidoDe(QStringLiteral("Perro")), eliminado ? QString() : QStringLiteral("ladrido.wav"));
+    QCOMPARE(SonidoDe(QStringLiteral("Gato")), QStringLiteral("perdido.wav"));
+    QVERIFY(s_->fin.textos.isEmpty());
+}
+
+// ---------------------------------------------------------------- sonidos de dibujos
+
+void PruebaSonidos::cargaYDibujoConSonido() {
+    frmSonidosDeDibujos w;
+    QCOMPARE(Elementos(Combo(w, "boxDibujo")), (QStringList{"Gato", "Perro", "Pez"}));
+    QCOMPARE(Elementos(Lista(w, "lstSonidos")),
+             (QStringList{"aplauso.wav", "fin.wav", "ladrido.wav", "maullido.wav", "ole.wav"}));
+    for (const char* b : {"cmdEditar", "cmdEliminarSonido", "cmdProbarSonido"}) QVERIFY2(!Botón(w, b)->isEnabled(), b);
+    QVERIFY(Botón(w, "cmdRefrescar")->isEnabled());
+
+    Elige(Combo(w, "boxDibujo"), QStringLiteral("Perro"));
+    QCOMPARE(Elegidos(Lista(w, "lstSonidos")), QStringList{"ladrido.wav"});
+    for (const char* b : {"cmdEditar", "cmdEliminarSonido", "cmdProbarSonido"}) QVERIFY2(Botón(w, b)->isEnabled(), b);
+
+    // Un dibujo sin sonido no elige ninguno.
+    Elige(Combo(w, "boxDibujo"), QStringLiteral("Pez"));
+    QVERIFY(Elegidos(Lista(w, "lstSonidos")).isEmpty());
+    QVERIFY(!Botón(w, "cmdEditar")->isEnabled());
+
+    // Se le da uno.
+    Lista(w, "lstSonidos")->setCurrentItem(Elemento(Lista(w, "lstSonidos"), QStringLiteral("ole.wav")));
+    QVERIFY(Botón(w, "cmdEditar")->isEnabled());
+    Botón(w, "cmdEditar")->click();
+    QCOMPARE(s_->avisos.textos(), QStringList{QStringLiteral("¿ Modificar el dibujo PEZ ?")});
+    QCOMPARE(SonidoDe(QStringLiteral("Pez")), QStringLiteral("ole.wav"));
+    const auto f = Filas(QStringLiteral("SELECT * FROM \"Dibujos\" WHERE \"Nombre\" = 'Pez'"));
+    QCOMPARE(f[0].value("FechaMod").toString(), QStringLiteral("05/03/2026"));
+    QCOMPARE(f[0].value("EducadorMod").toInt(), 1);
+
+    // Con "No", no.
+    s_->avisos.respuestas.enqueue(vbNo);
+    Lista(w, "lstSonidos")->setCurrentItem(Elemento(Lista(w, "lstSonidos"), QStringLiteral("fin.wav")));
+    Botón(w, "cmdEditar")->click();
+    QCOMPARE(SonidoDe(QStringLiteral("Pez")), QStringLiteral("ole.wav"));
+}
+
+void PruebaSonidos::dibujoConSonidoDesaparecido() {
+    frmSonidosDeDibujos w;
+    Elige(Combo(w, "boxDibujo"), QStringLiteral("Gato"));
+    QCOMPARE(s_->avisos.textos(),
+             QStringList{"El fichero PERDIDO.WAV no se ha encontrado en la ruta correspondiente a los sonidos"});
+    QCOMPARE(s_->avisos.pitidos, 1);
+    QVERIFY(Elegidos(Lista(w, "lstSonidos")).isEmpty());
+    QVERIFY(!Botón(w, "cmdEditar")->isEnabled());
+}
+
+void PruebaSonidos::probarSonidoDeDibujo() {
+    frmSonidosDeDibujos w;
+    QListWidget* sonidos = Lista(w, "lstSonidos");
+    sonidos->setCurrentItem(Elemento(sonidos, QStringLiteral("maullido.wav")));
+    Botón(w, "cmdProbarSonido")->click();
+    emit sonidos->itemDoubleClicked(Elemento(sonidos, QStringLiteral("maullido.wav")));
+    QCOMPARE(m_->audio.reproducidos.size(), 2);
+    for (const SonidoReproducido& r : m_->audio.reproducidos) {
+        QCOMPARE(r.fichero, ConstruyeRuta(RutaSonidos, "maullido.wav"));
+        QVERIFY(r.existía);
+    }
+}
+
+void PruebaSonidos::eligeDibujoDesdeQuienAbre() {
+    frmSonidosDeDibujos w;
+    w.EligeDibujo(QStringLiteral("perro"));
+    QCOMPARE(Combo(w, "boxDibujo")->currentText(), QStringLiteral("Perro"));
+    QCOMPARE(Elegidos(Lista(w, "lstSonidos")), QStringList{"ladrido.wav"});
+    // Un dibujo que no está se queda escrito, sin mensaje; Intro sí lo dice.
+    w.EligeDibujo(QStringLiteral("Vaca"));
+    QCOMPARE(Combo(w, "boxDibujo")->currentText(), QStringLiteral("Vaca"));
+    QVERIFY(s_->avisos.mensajes.isEmpty());
+    QVERIFY(!Botón(w, "cmdEditar")->isEnabled());
+    PulsaIntro(Combo(w, "boxDibujo"));
+    QCOMPARE(s_->avisos.textos(), QStringList{"El dibujo VACA no está disponible"});
+}
+
+void PruebaSonidos::eliminarSonidoDesdeLosDibujos() {
+    frmSonidosDeDibujos w;
+    Elige(Combo(w, "boxDibujo"), QStringLiteral("Perro"));
+    Botón(w, "cmdEliminarSonido")->click();
+    QCOMPARE(s_->avisos.mensajes.size(), 1);
+    QVERIFY(s_->avisos.mensajes[0].texto.startsWith(
+        QStringLiteral("Hay conflicto de dibujos con los siguientes objetos: \nSonidos")));
+    QVERIFY(!QFile::exists(ConstruyeRuta(RutaSonidos, "ladrido.wav")));
+    QCOMPARE(FilasDeSonidos().count("ladrido.wav:2"), 0u);
+    QCOMPARE(SonidoDe(QStringLiteral("Perro")), QString());
+    QCOMPARE(Elementos(Lista(w, "lstSonidos")), (QStringList{"aplauso.wav", "fin.wav", "maullido.wav", "ole.wav"}));
+    QVERIFY(!Botón(w, "cmdEliminarSonido")->isEnabled());
+}
+
+void PruebaSonidos::encontrarSonidoDeDibujo() {
+    EscribeFichero(ConstruyeRuta(fuera_, "GUAU.WAV"), "guau");
+    frmSonidosDeDibujos w;
+    Elige(Combo(w, "boxDibujo"), QStringLiteral("Pez"));
+    AceptaEnElBuscador(QStringLiteral("GUAU.WAV"));
+    Botón(w, "cmdEncontrarSonido")->click();
+    QCOMPARE(títulosDelBuscador_, QStringList{TítuloEncontrarSonido});
+    QCOMPARE(Lee(ConstruyeRuta(RutaSonidos, "guau.wav")), QByteArray("guau"));
+    QCOMPARE(Elegidos(Lista(w, "lstSonidos")), QStringList{"guau.wav"});
+    QVERIFY(Botón(w, "cmdEditar")->isEnabled());
+}
+
+QTEST_MAIN(PruebaSonidos)
+#include "tst_eventos.moc"
