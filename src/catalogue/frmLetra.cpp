@@ -1,5 +1,7 @@
 #include "catalogue/frmLetra.h"
 
+#include "catalogue/frmDibujo.h"
+
 #include "common/Caja.h"
 #include "common/General.h"
 #include "common/Servicios.h"
@@ -8,29 +10,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
-
-namespace {
-
-AbridorDeAccesiblePor& Abridor() {
-    static AbridorDeAccesiblePor abridor;
-    return abridor;
-}
-
-}  // namespace
-
-void InstalaAbridorDeAccesiblePor(AbridorDeAccesiblePor abridor) { Abridor() = std::move(abridor); }
-
-void AbreAccesiblePor(QWidget* padre, const QString& clase, const QString& objeto) {
-    if (Abridor()) {
-        Abridor()(padre, clase, objeto);
-        return;
-    }
-    EstableceCursorDelRatón(PunteroPorDefecto);
-    Pitido();
-    Mensaje(QStringLiteral("La ventana de los alumnos que pueden usar cada objeto todavía no está disponible "
-                           "en esta versión de LUDEX."),
-            vbInformation);
-}
 
 bool EsNivelDeDificultadVálido(const QString& texto) {
     const QString limpio = texto.trimmed();
@@ -155,9 +134,7 @@ void VentanaDeNivelesDeDificultad::cmdAccesiblePor_Click() {
     const QString nombre = NombreDeLaLista();
     if (!BuscaRegistro(nombre)) return;
     const QString nivel = tabla().Campo(QStringLiteral("Dificultad")).toString();
-    EstableceCursorDelRatón(PunteroDeEspera);
-    AbreAccesiblePor(this, Clase(), nivel);
-    EstableceCursorDelRatón(PunteroPorDefecto);
+    AbreVentanaAccesiblePor(this, Clase(), nivel);
 }
 
 // ---------------------------------------------------------------- letras

@@ -13,26 +13,18 @@
 #include <QString>
 #include <QVariant>
 
-#include <functional>
-
 class QComboBox;
 class QLabel;
 class QPushButton;
-
-// La ventana "Objeto accesible por ..." la instala quien la tiene: recibe la ventana que
-// la abre, la clase ("Letra", "Palabra"...) y el objeto (para letras y palabras, el
-// grado de dificultad). Sin abridor instalado, el botón dice que la orden aún no está.
-using AbridorDeAccesiblePor = std::function<void(QWidget* padre, const QString& clase, const QString& objeto)>;
-void InstalaAbridorDeAccesiblePor(AbridorDeAccesiblePor abridor);
-// Lo que hacen los botones cmdAccesiblePor: abre la ventana o avisa de que no está.
-void AbreAccesiblePor(QWidget* padre, const QString& clase, const QString& objeto);
 
 // Un grado de dificultad vale si es un número entero de 0 a 255 (se admiten blancos
 // alrededor).
 bool EsNivelDeDificultadVálido(const QString& texto);
 
 // Lo común a letras y palabras: el nombre, su grado de dificultad (boxNivelDeDificultad,
-// con los grados ya usados) y el botón cmdAccesiblePor.
+// con los grados ya usados) y el botón cmdAccesiblePor, que abre la ventana de los
+// alumnos que pueden usar el grado del registro (AbreVentanaAccesiblePor de frmDibujo.h,
+// con la clase "Letra" o "Palabra" y el grado como nombre del objeto).
 class VentanaDeNivelesDeDificultad : public VentanaDeRegistro {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #include "shell/ÓrdenesDeMaterial.h"
 
 #include "catalogue/frmContornoDeUnDibujo.h"
+#include "catalogue/frmDibujo.h"
 #include "catalogue/frmEventos.h"
 #include "catalogue/frmLetra.h"
 #include "catalogue/frmPalabraEmpleadaEnEjercicioI4.h"
@@ -30,4 +31,10 @@ void ConectaÓrdenesDeMaterial(frmPrincipal& principal) {
     AsignaOrden(QStringLiteral("mnuSonidosDeDibujos"), [ventana] { Abre<frmSonidosDeDibujos>(ventana); });
     AsignaOrden(QStringLiteral("mnuEventos"), [ventana] { Abre<frmEventos>(ventana); });
     AsignaOrden(QStringLiteral("mnuSecuenciasAVI"), [ventana] { Abre<frmSecuenciasAVI>(ventana); });
+    // El botón Sonido... de los dibujos abre la misma ventana sobre su dibujo.
+    AsignaVentanaSonidosDeDibujos([](QWidget* quienAbre, const QString& dibujo) {
+        frmSonidosDeDibujos ventana(quienAbre);
+        ventana.EligeDibujo(dibujo);
+        MuestraModal(&ventana);
+    });
 }

@@ -5,6 +5,7 @@
 #include "DoblesMultimedia.h"
 
 #include "catalogue/frmContornoDeUnDibujo.h"
+#include "catalogue/frmDibujo.h"
 #include "catalogue/frmEncontrarFichero.h"
 #include "catalogue/frmEventos.h"
 #include "catalogue/frmLetra.h"
@@ -123,6 +124,8 @@ private slots:
     void ordenesDelMenu_data();
     void ordenesDelMenu();
 
+    void sonidosDesdeLosDibujos();
+
     void botonesDeNiveles_data();
     void botonesDeNiveles();
     void altaDeLetraYGrados();
@@ -202,7 +205,8 @@ void PruebaMaterial::init() {
 }
 
 void PruebaMaterial::cleanup() {
-    InstalaAbridorDeAccesiblePor(nullptr);
+    AsignaVentanaAccesiblePor({});
+    AsignaVentanaSonidosDeDibujos({});
     InstalaVisorDeAyuda(nullptr);
     CierraBaseDeDatosCompartida();
     BaseDeDatosActual.clear();
@@ -276,6 +280,25 @@ void PruebaMaterial::ordenesDelMenu() {
                              QStringLiteral("mnuPalabraEjercicioI4"), QStringLiteral("mnuSonidosDeDibujos"),
                              QStringLiteral("mnuEventos"), QStringLiteral("mnuSecuenciasAVI")})
         AsignaOrden(e, nullptr);
+}
+
+void PruebaMaterial::sonidosDesdeLosDibujos() {
+    Alta("Dibujos", {{"Nombre", "Perro"}, {"FechaAlta", "01/02/2026"}});
+    frmPrincipal principal;
+    ConectaÓrdenesDeMaterial(principal);
+    QString abierta, dibujo;
+    QWidget* padre = nullptr;
+    s_->presentador.manejador = [&](QDialog* d) {
+        abierta = d->objectName();
+        padre = d->parentWidget();
+        dibujo = Combo(*d, "boxDibujo")->currentText();
+        return int(QDialog::Rejected);
+    };
+    QDialog quienAbre;
+    AbreVentanaSonidosDeDibujos(&quienAbre, QStringLiteral("perro"));
+    QCOMPARE(abierta, QStringLiteral("frmSonidosDeDibujos"));
+    QCOMPARE(padre, static_cast<QWidget*>(&quienAbre));
+    QCOMPARE(dibujo, QStringLiteral("Perro"));
 }
 
 // ---------------------------------------------------------------- letras y palabras
@@ -502,15 +525,15 @@ void PruebaMaterial::accesiblePor() {
     Escribe(Combo(w, "boxNombre"), QStringLiteral("c"));
     QVERIFY(accesible->isEnabled());
 
-    // Sin la ventana de accesibilidad instalada, se dice y no pasa nada más.
+    // Sin la ventana de accesibilidad asignada, se dice y no pasa nada más.
     accesible->click();
     QCOMPARE(s_->avisos.mensajes.size(), 1);
-    QCOMPARE(s_->avisos.mensajes[0].estilo, int(vbInformation));
+    QVERIFY(s_->avisos.mensajes[0].texto.contains(QStringLiteral("todavía no está disponible")));
 
     // Con ella, se abre sobre el grado guardado de la letra, aunque se esté escribiendo otro.
     QString clase, objeto;
     QWidget* quien = nullptr;
-    InstalaAbridorDeAccesiblePor([&](QWidget* padre, const QString& c, const QString& o) {
+    AsignaVentanaAccesiblePor([&](QWidget* padre, const QString& c, const QString& o) {
         quien = padre;
         clase = c;
         objeto = o;
