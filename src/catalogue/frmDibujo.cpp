@@ -3,6 +3,7 @@
 #include "catalogue/Registros.h"
 #include "catalogue/frmEncontrarFichero.h"
 #include "catalogue/frmLibrosQueIncluyenADibujo.h"
+#include "catalogue/frmSonidosDeDibujos.h"
 #include "common/Comparación.h"
 #include "common/General.h"
 #include "common/Servicios.h"
@@ -68,9 +69,11 @@ void AbreVentanaAccesiblePor(QWidget* quienAbre, const QString& clase, const QSt
 }
 
 void AbreVentanaSonidosDeDibujos(QWidget* quienAbre, const QString& dibujo) {
-    if (!AperturaSonidos()) return AvisaNoDisponible(QStringLiteral("frmSonidosDeDibujos"));
     EstableceCursorDelRatón(PunteroDeEspera);
-    AperturaSonidos()(quienAbre, dibujo);
+    if (AperturaSonidos()) return AperturaSonidos()(quienAbre, dibujo);
+    frmSonidosDeDibujos sonidos(quienAbre);
+    sonidos.EligeDibujo(dibujo);
+    MuestraModal(&sonidos);
 }
 
 void AbreVentanaPalabrasDigitalizadas(QWidget* quienAbre, const QString& letrero) {

@@ -122,6 +122,7 @@ private slots:
     void librosDelDibujo();
     void ventanasDeOtrasPartes_data();
     void ventanasDeOtrasPartes();
+    void sonidosDelDibujo();
 
 private:
     std::unique_ptr<frmDibujo> Ventana() {
@@ -690,7 +691,6 @@ void PruebaDibujo::ventanasDeOtrasPartes_data() {
     QTest::addColumn<QString>("titulo");
     QTest::addColumn<QString>("recibido");
     QTest::newRow("accesible por") << "cmdAccesiblePor" << "Objeto accesible por ..." << "Dibujo:Perro";
-    QTest::newRow("sonido") << "cmdSonido" << "Sonidos de dibujos" << "Perro";
     QTest::newRow("voz") << "cmdVoz" << "Palabras digitalizadas" << "perrito";
 }
 
@@ -724,12 +724,29 @@ void PruebaDibujo::ventanasDeOtrasPartes() {
         puntero = CursorDelRatónActual();
         visto = nombre;
     };
-    AsignaVentanaSonidosDeDibujos(conNombre);
     AsignaVentanaPalabrasDigitalizadas(conNombre);
     b->click();
     QCOMPARE(visto, recibido);
     QCOMPARE(quien, static_cast<QWidget*>(w.get()));
     QCOMPARE(puntero, int(PunteroDeEspera));
+}
+
+void PruebaDibujo::sonidosDelDibujo() {
+    AltaDibujo(QStringLiteral("Perro"), QStringLiteral("perro.bmp"));
+    auto w = Ventana();
+    Teclea(Caja("boxNombre"), QStringLiteral("perro"));
+    QString dibujo;
+    int puntero = -1;
+    s_->presentador.manejador = [&](QDialog* d) {
+        puntero = CursorDelRatónActual();
+        if (auto* caja = d->findChild<QComboBox*>(QStringLiteral("boxDibujo"))) dibujo = caja->currentText();
+        return int(QDialog::Rejected);
+    };
+    Botón("cmdSonido")->click();
+    QCOMPARE(s_->presentador.ventanas, QStringList{QStringLiteral("frmSonidosDeDibujos")});
+    QCOMPARE(dibujo, QStringLiteral("Perro"));
+    QCOMPARE(puntero, int(PunteroPorDefecto));  // la ventana abierta lo quitó al cargarse
+    QVERIFY(s_->fin.textos.isEmpty());
 }
 
 QTEST_MAIN(PruebaDibujo)
