@@ -170,6 +170,13 @@ void frmContornoDeUnDibujo::ActualizaOtrosBotones() {
 
 QString frmContornoDeUnDibujo::CompruebaAltaOModificación(int) {
     const QString fichero = FicheroDeLaLista();
+    // Un fichero que alguien ha quitado del directorio después de enseñarlo.
+    if (BuscaFicheroSinMayúsculas(RutaDibujos, fichero).isEmpty()) {
+        RellenaFicheros(boxFichero, RutaDibujos);
+        ActualizaBotones();
+        return QStringLiteral("El fichero ") + fichero.toUpper() +
+               QStringLiteral(" no se ha encontrado en la ruta correspondiente a los dibujos");
+    }
     const qint32 dibujo = NúmeroDelDibujo();
     const QList<Registro> dueños =
         bd().Selecciona(QStringLiteral("SELECT \"Dibujo\" FROM \"Contornos\" WHERE \"Fichero\" = :fichero"),
@@ -217,7 +224,15 @@ void frmContornoDeUnDibujo::cmdEncontrar_Click() {
 }
 
 void frmContornoDeUnDibujo::cmdEliminar_Click() {
-    if (!EliminaFicheroDeDibujo(boxFichero)) return;
+    const QString fichero = FicheroDeLaLista();
+    if (!EliminaFicheroDeDibujo(boxFichero)) {
+        // Si ya no estaba en el directorio, que tampoco esté en la lista.
+        if (BuscaFicheroSinMayúsculas(RutaDibujos, fichero).isEmpty()) {
+            RellenaFicheros(boxFichero, RutaDibujos);
+            ActualizaBotones();
+        }
+        return;
+    }
     // Con el fichero pueden haberse ido dibujos, contornos, libros y alumnos.
     RellenaNombres();
     RellenaFicheros(boxFichero, RutaDibujos);

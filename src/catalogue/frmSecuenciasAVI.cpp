@@ -122,6 +122,13 @@ void frmSecuenciasAVI::ActualizaOtrosBotones() {
 
 QString frmSecuenciasAVI::CompruebaAltaOModificación(int operación) {
     const QString fichero = FicheroElegido();
+    // Un fichero que alguien ha quitado del directorio después de listarlo.
+    if (BuscaFicheroSinMayúsculas(RutaAVI, fichero).isEmpty()) {
+        RellenaFicheros();
+        ActualizaBotones();
+        return QStringLiteral("El fichero ") + fichero.toUpper() +
+               QStringLiteral(" no se ha encontrado en la ruta correspondiente a las secuencias AVI");
+    }
     const QString propio = operación == OperaciónModificación ? NombreDeLaLista() : QString();
     const QList<Registro> dueñas =
         bd().Selecciona(QStringLiteral("SELECT \"Nombre\" FROM \"SecuenciasAVI\" WHERE \"Fichero\" = :fichero"),
@@ -158,7 +165,14 @@ void frmSecuenciasAVI::cmdEliminar_Click() {
     if (fichero.isEmpty()) return;
     // La caja da su elemento actual como texto: que sea el elegido.
     EligeFichero(fichero);
-    if (!EliminaFicheroDeSecuenciaAVI(lstFicherosAVI)) return;
+    if (!EliminaFicheroDeSecuenciaAVI(lstFicherosAVI)) {
+        // Si ya no estaba en el directorio, que tampoco esté en la lista.
+        if (BuscaFicheroSinMayúsculas(RutaAVI, fichero).isEmpty()) {
+            RellenaFicheros();
+            ActualizaBotones();
+        }
+        return;
+    }
     // Con el fichero se han ido las secuencias que lo usaban.
     RellenaNombres();
     RellenaFicheros();

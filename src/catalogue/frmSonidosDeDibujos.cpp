@@ -179,6 +179,16 @@ void frmSonidosDeDibujos::cmdEditar_Click() {
     const QString nombre = DibujoDeLaLista();
     const QString sonido = SonidoElegido();
     if (nombre.isEmpty() || sonido.isEmpty()) return;
+    // Un fichero que alguien ha quitado del directorio después de listarlo.
+    if (BuscaFicheroSinMayúsculas(RutaSonidos, sonido).isEmpty()) {
+        RellenaSonidos();
+        ActualizaBotones();
+        Pitido();
+        Mensaje(QStringLiteral("El fichero ") + sonido.toUpper() +
+                    QStringLiteral(" no se ha encontrado en la ruta correspondiente a los sonidos"),
+                vbExclamation);
+        return;
+    }
     if (!ConfirmarOperaciónConRegistros(OperaciónModificación, QStringLiteral("Dibujo"), boxDibujo)) return;
     EstableceCursorDelRatón(PunteroDeEspera);
     {
@@ -230,7 +240,14 @@ void frmSonidosDeDibujos::cmdEliminarSonido_Click() {
     if (sonido.isEmpty()) return;
     // La caja da su elemento actual como texto: que sea el elegido.
     EligeSonido(sonido);
-    if (!EliminaFicheroDeSonido(lstSonidos)) return;
+    if (!EliminaFicheroDeSonido(lstSonidos)) {
+        // Si ya no estaba en el directorio, que tampoco esté en la lista.
+        if (BuscaFicheroSinMayúsculas(RutaSonidos, sonido).isEmpty()) {
+            RellenaSonidos();
+            ActualizaBotones();
+        }
+        return;
+    }
     RellenaSonidos();
     ActualizaBotones();
 }

@@ -429,6 +429,17 @@ void PruebaSonidos::dibujoConSonidoDesaparecido() {
     QCOMPARE(s_->avisos.pitidos, 1);
     QVERIFY(Elegidos(Lista(w, "lstSonidos")).isEmpty());
     QVERIFY(!Botón(w, "cmdEditar")->isEnabled());
+
+    // Uno que se quita del directorio con la ventana abierta no se asigna.
+    s_->avisos.limpia();
+    QVERIFY(QFile::remove(ConstruyeRuta(RutaSonidos, "fin.wav")));
+    Lista(w, "lstSonidos")->setCurrentItem(Elemento(Lista(w, "lstSonidos"), QStringLiteral("fin.wav")));
+    Botón(w, "cmdEditar")->click();
+    QCOMPARE(s_->avisos.textos(),
+             QStringList{"El fichero FIN.WAV no se ha encontrado en la ruta correspondiente a los sonidos"});
+    QCOMPARE(SonidoDe(QStringLiteral("Gato")), QStringLiteral("perdido.wav"));
+    QVERIFY(!Elementos(Lista(w, "lstSonidos")).contains("fin.wav"));
+    QVERIFY(!Botón(w, "cmdEditar")->isEnabled());
 }
 
 void PruebaSonidos::probarSonidoDeDibujo() {

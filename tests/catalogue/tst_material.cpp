@@ -144,6 +144,7 @@ private slots:
     void altaYEdicionDeSecuencia();
     void secuenciaConFicheroDeOtra();
     void secuenciaQueNoEsta();
+    void ficheroQuitadoDelDirectorio();
     void eliminarFicheroDeSecuencia();
     void encontrarSecuencia();
 
@@ -638,6 +639,30 @@ void PruebaMaterial::secuenciaQueNoEsta() {
     Escribe(Combo(w, "boxNombre"), QStringLiteral("Nada"));
     PulsaIntro(Combo(w, "boxNombre"));
     QCOMPARE(s_->avisos.textos(), QStringList{"La secuencia avi NADA no está disponible"});
+}
+
+void PruebaMaterial::ficheroQuitadoDelDirectorio() {
+    frmSecuenciasAVI w;
+    QListWidget* ficheros = Lista(w, "lstFicherosAVI");
+    // Alguien lo quita del directorio con la ventana abierta.
+    QVERIFY(QFile::remove(ConstruyeRuta(RutaAVI, "otra.avi")));
+    Escribe(Combo(w, "boxNombre"), QStringLiteral("Nueva"));
+    EligeEnLista(ficheros, QStringLiteral("otra.avi"));
+    Botón(w, "cmdAlta")->click();
+    QCOMPARE(s_->avisos.textos(),
+             QStringList{"El fichero OTRA.AVI no se ha encontrado en la ruta correspondiente a las secuencias AVI"});
+    QCOMPARE(Cuenta("SecuenciasAVI"), 2);
+    QCOMPARE(Elementos(ficheros), (QStringList{"fiesta.avi", "premio.avi"}));
+    QVERIFY(!Botón(w, "cmdAlta")->isEnabled());
+
+    s_->avisos.limpia();
+    EligeEnLista(ficheros, QStringLiteral("fiesta.avi"));
+    QVERIFY(QFile::remove(ConstruyeRuta(RutaAVI, "fiesta.avi")));
+    Botón(w, "cmdEliminar")->click();
+    QCOMPARE(s_->avisos.textos(),
+             QStringList{"El fichero FIESTA.AVI no se ha encontrado en la ruta correspondiente a las secuencias AVI"});
+    QCOMPARE(Elementos(ficheros), QStringList{"premio.avi"});
+    QVERIFY(s_->fin.textos.isEmpty());
 }
 
 void PruebaMaterial::eliminarFicheroDeSecuencia() {
