@@ -118,6 +118,15 @@ void FicheroDeDibujo::TextoCambiado() {
     if (!imagenDe_.isEmpty() && imagenDe_ != boxFichero_->currentText()) QuitaImagen();
 }
 
+QString FicheroDeDibujo::CompruebaQueSigue() {
+    const QString fichero = FicheroDeLaLista();
+    if (fichero.isEmpty() || !BuscaFicheroSinMayúsculas(RutaDibujos, fichero).isEmpty()) return {};
+    Rellena();
+    QuitaImagen();
+    return QStringLiteral("El fichero ") + fichero.toUpper() +
+           QStringLiteral(" no se ha encontrado en la ruta correspondiente a los dibujos");
+}
+
 void FicheroDeDibujo::Elige(int posición) {
     // La caja corta lo que no cabe en el campo: el nombre entero está en la lista.
     const QString elegido =
@@ -328,6 +337,10 @@ void frmDibujo::ActualizaOtrosBotones() {
 }
 
 QString frmDibujo::CompruebaAltaOModificación(int operación) {
+    if (QString falta = fichero_->CompruebaQueSigue(); !falta.isEmpty()) {
+        ActualizaBotones();
+        return falta;
+    }
     const QString fichero = fichero_->FicheroDeLaLista();
     Tabla porFichero(bd(), kDibujos, kFichero);
     if (!porFichero.Busca(fichero)) return {};

@@ -63,6 +63,10 @@ public:
     bool HayImagen() const;
     // Lo que se hace al cambiar lo escrito: quita la imagen de otro fichero.
     void TextoCambiado();
+    // Antes de guardar: el fichero elegido sigue en el directorio de dibujos. Si alguien
+    // lo ha quitado con la ventana abierta, sale de la lista, la imagen se quita y se
+    // devuelve el mensaje que se enseña; "" si está.
+    QString CompruebaQueSigue();
     // Elegir un fichero de la lista (su Click). Un nombre más largo que el campo no vale.
     void Elige(int posición);
     // cmdEncontrar: el buscador de ficheros con el título "Encontrar dibujo"; lo aceptado

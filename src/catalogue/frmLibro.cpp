@@ -182,6 +182,10 @@ void frmLibro::ActualizaOtrosBotones() {
 }
 
 QString frmLibro::CompruebaAltaOModificación(int operación) {
+    if (QString falta = fichero_->CompruebaQueSigue(); !falta.isEmpty()) {
+        ActualizaBotones();
+        return falta;
+    }
     const QString fichero = fichero_->FicheroDeLaLista();
     QString portada;
     if (operación == OperaciónModificación) {

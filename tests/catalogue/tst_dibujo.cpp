@@ -105,6 +105,8 @@ private slots:
     void altaCanceladaNoGuarda();
     void sinImagenNoHayAlta_data();
     void sinImagenNoHayAlta();
+    void ficheroQueSeVaConLaVentanaAbierta_data();
+    void ficheroQueSeVaConLaVentanaAbierta();
     void ficheroDeOtroDibujo();
     void editarGuardaLosCampos();
     void nombresConComillasYDemasiadoLargos_data();
@@ -381,6 +383,38 @@ void PruebaDibujo::sinImagenNoHayAlta() {
     QVERIFY(!HayImagen());
     QVERIFY(!Botón("cmdAlta")->isEnabled());
     QCOMPARE(Filas(QStringLiteral("Dibujos")), 0);
+}
+
+void PruebaDibujo::ficheroQueSeVaConLaVentanaAbierta_data() {
+    QTest::addColumn<bool>("alta");
+    QTest::newRow("alta") << true;
+    QTest::newRow("editar") << false;
+}
+
+void PruebaDibujo::ficheroQueSeVaConLaVentanaAbierta() {
+    QFETCH(bool, alta);
+    AltaDibujo(QStringLiteral("Gato"), QStringLiteral("gato.bmp"));
+    auto w = Ventana();
+    if (alta) {
+        Teclea(Caja("boxNombre"), QStringLiteral("Perro"));
+        Elige(Caja("boxFichero"), QStringLiteral("perro.bmp"));
+    } else {
+        Elige(Caja("boxNombre"), QStringLiteral("Gato"));
+        Elige(Caja("boxFichero"), QStringLiteral("perro.bmp"));
+    }
+    QVERIFY(HayImagen());
+    // Alguien lo quita del directorio con la imagen ya a la vista.
+    QVERIFY(QFile::remove(Dibujos(QStringLiteral("perro.bmp"))));
+    Botón(alta ? "cmdAlta" : "cmdEditar")->click();
+    QCOMPARE(s_->avisos.textos(),
+             QStringList{QStringLiteral("El fichero PERRO.BMP no se ha encontrado en la ruta correspondiente a los dibujos")});
+    QCOMPARE(s_->avisos.pitidos, 1);
+    QCOMPARE(Filas(QStringLiteral("Dibujos")), 1);
+    QCOMPARE(Dibujo(QStringLiteral("Gato")).value("Fichero").toString(), QStringLiteral("gato.bmp"));
+    QVERIFY(!Elementos(Caja("boxFichero")).contains(QStringLiteral("perro.bmp")));
+    QVERIFY(!HayImagen());
+    QVERIFY(!Botón("cmdAlta")->isEnabled());
+    QVERIFY(!Botón("cmdEditar")->isEnabled());
 }
 
 void PruebaDibujo::ficheroDeOtroDibujo() {
