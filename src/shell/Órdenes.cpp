@@ -9,6 +9,7 @@
 #include "shell/ÓrdenesDeDiskettes.h"
 #include "shell/ÓrdenesDeEducadores.h"
 #include "shell/ÓrdenesDeFichero.h"
+#include "shell/ÓrdenesDeMaterial.h"
 #include "shell/ÓrdenesDeRegistros.h"
 
 void ConectaTodasLasÓrdenes(frmPrincipal& principal) {
@@ -21,6 +22,7 @@ void ConectaTodasLasÓrdenes(frmPrincipal& principal) {
     ConectaÓrdenesDeDiskettes(principal);
     ConectaÓrdenesDeEducadores(principal);
     ConectaÓrdenesDeRegistros(principal);
+    ConectaÓrdenesDeMaterial(principal);
     // Ejercicios: antes de nada, los ficheros multimedia y la voz activa. La ventana de
     // ejercicios llega más adelante; hasta entonces la orden se queda en las comprobaciones.
     AsignaOrden(QStringLiteral("mnuEjercicios"), [] {
