@@ -31,7 +31,13 @@ struct EstadoDeConexión {
 
     QSqlDatabase bd() const { return QSqlDatabase::database(nombre, false); }
     quint64 versión() const {
-        return manejador ? static_cast<quint64>(sqlite3_total_changes64(manejador)) + deshechas : deshechas;
+        if (!manejador) return deshechas;
+        // Los cambios propios y, con data_version, los que otra conexión haya confirmado
+        // en el mismo fichero (la compartida, por ejemplo).
+        unsigned int deOtras = 0;
+        sqlite3_file_control(manejador, "main", SQLITE_FCNTL_DATA_VERSION, &deOtras);
+        return static_cast<quint64>(sqlite3_total_changes64(manejador)) + deshechas +
+               (static_cast<quint64>(deOtras) << 40);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "datafile/Globales.h"
 #include "educators/Educadores.h"
 #include "shell/frmPrincipal.h"
+#include "shell/ÓrdenesDeDibujosYLibros.h"
 #include "shell/ÓrdenesDeDiskettes.h"
 #include "shell/ÓrdenesDeEducadores.h"
 #include "shell/ÓrdenesDeFichero.h"
@@ -22,6 +23,7 @@ void ConectaTodasLasÓrdenes(frmPrincipal& principal) {
     ConectaÓrdenesDeDiskettes(principal);
     ConectaÓrdenesDeEducadores(principal);
     ConectaÓrdenesDeRegistros(principal);
+    ConectaÓrdenesDeDibujosYLibros(principal);
     ConectaÓrdenesDeMaterial(principal);
     // Ejercicios: antes de nada, los ficheros multimedia y la voz activa. La ventana de
     // ejercicios llega más adelante; hasta entonces la orden se queda en las comprobaciones.
