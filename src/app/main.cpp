@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QLockFile>
@@ -110,6 +111,11 @@ int main(int argc, char** argv) {
     InstalaTraducción(traducción);
 
     InstalaServiciosReales();
+    // Las ventanas se dibujaron para una letra de 8 puntos: la del escritorio a ese
+    // tamaño deja los textos en su sitio.
+    QFont letra = QApplication::font();
+    letra.setPointSizeF(8.25);
+    QApplication::setFont(letra);
 
     const QString rutaAplicación = órdenes.directorio;
     EstableceDirectorioDeAplicaciónPedido(rutaAplicación);

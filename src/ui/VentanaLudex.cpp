@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -57,6 +58,24 @@ void VentanaLudex::Coloca(QWidget* control, int izquierda, int arriba, int ancho
         qobject_cast<QPushButton*>(control) || qobject_cast<QCheckBox*>(control) ||
         qobject_cast<QRadioButton*>(control))
         r.setHeight(std::max(r.height(), control->minimumSizeHint().height()));
+    if (auto* etiqueta = qobject_cast<QLabel*>(control); etiqueta && etiqueta->pixmap().isNull()) {
+        // Una etiqueta de una línea pensada para otra letra: se ensancha lo que pida su
+        // texto (hacia la izquierda si va alineada a la derecha) en vez de partirse o cortarse.
+        const QFontMetrics métricas(etiqueta->font());
+        const int línea = métricas.height();
+        if (r.height() < 2 * línea) {
+            QString texto = etiqueta->text();
+            texto.remove(QLatin1Char('&'));
+            const int necesita = métricas.horizontalAdvance(texto) + 4;
+            if (necesita > r.width()) {
+                if (etiqueta->alignment() & Qt::AlignRight) r.setLeft(std::max(0, r.right() - necesita + 1));
+                else r.setWidth(necesita);
+                // Partida en dos líneas no cabría en su alto: mejor una sola.
+                etiqueta->setWordWrap(false);
+            }
+            r.setHeight(std::max(r.height(), línea));
+        }
+    }
     control->setGeometry(r);
 }
 
