@@ -2,6 +2,7 @@
 // un fichero LUDEX de verdad en un directorio temporal, con dibujos de verdad.
 #include "Dobles.h"
 #include "DoblesMultimedia.h"
+#include "EntornoDePrueba.h"
 
 #include "catalogue/frmComentario.h"
 #include "catalogue/frmContornoDeUnDibujo.h"
@@ -40,12 +41,6 @@ QPushButton* Botón(QWidget& w, const char* nombre) { return Control<QPushButton
 QComboBox* Combo(QWidget& w, const char* nombre) { return Control<QComboBox>(w, nombre); }
 bool TieneDibujo(QWidget& w, const char* imagen) { return !Control<QLabel>(w, imagen)->pixmap().isNull(); }
 
-QStringList Elementos(const QComboBox* c) {
-    QStringList e;
-    for (int i = 0; i < c->count(); ++i) e.append(c->itemText(i));
-    return e;
-}
-
 void Elige(QComboBox* caja, const QString& texto) {
     const int i = caja->findText(texto);
     QVERIFY2(i >= 0, qPrintable(texto));
@@ -55,27 +50,7 @@ void Elige(QComboBox* caja, const QString& texto) {
 void PulsaIntro(QComboBox* caja) { QTest::keyClick(caja->lineEdit(), Qt::Key_Return); }
 
 void GuardaDibujo(const QString& ruta, Qt::GlobalColor color = Qt::darkGreen) {
-    QImage imagen(24, 16, QImage::Format_RGB32);
-    imagen.fill(color);
-    QVERIFY2(imagen.save(ruta, "BMP"), qPrintable(ruta));
-}
-void EscribeFichero(const QString& ruta, const QByteArray& datos) {
-    QFile f(ruta);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(ruta));
-    f.write(datos);
-}
-
-QList<Registro> Filas(const QString& sql, const QVariantMap& parámetros = {}) {
-    BaseDeDatos bd(BaseDeDatosActual);
-    return bd.Selecciona(sql, parámetros);
-}
-qint64 Alta(const QString& tabla, const Registro& valores) {
-    BaseDeDatos bd(BaseDeDatosActual);
-    return Tabla(bd, tabla).Alta(valores);
-}
-int Cuenta(const QString& tabla) {
-    BaseDeDatos bd(BaseDeDatosActual);
-    return Tabla(bd, tabla).Cuenta();
+    QVERIFY2(EscribeImagen(ruta, "BMP", 24, 16, color), qPrintable(ruta));
 }
 QString FicheroDelContorno(qint64 dibujo) {
     const auto filas = Filas(QStringLiteral("SELECT \"Fichero\" FROM \"Contornos\" WHERE \"Dibujo\" = :d"), {{"d", dibujo}});
@@ -106,9 +81,9 @@ private slots:
 
 private:
     QTemporaryDir casa_;
-    std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<ServiciosDePrueba> s_;
     std::unique_ptr<MultimediaDePrueba> m_;
+    std::unique_ptr<EntornoDePrueba> e_;
     QString fuera_;
     qint64 perro_ = 0, gato_ = 0, pez_ = 0, comentario_ = 0;
 };
@@ -120,27 +95,18 @@ void PruebaContornos::initTestCase() {
 }
 
 void PruebaContornos::init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
     s_ = std::make_unique<ServiciosDePrueba>();
     m_ = std::make_unique<MultimediaDePrueba>();
-    RutaAplicación = dir_->path();
-    EstableceRutasDeTrabajo();
-    for (const QString& r : {RutaBD, RutaDibujos, RutaSonidos, RutaVoces, RutaAVI, RutaTemporal})
-        QVERIFY(QDir().mkpath(r));
-    fuera_ = dir_->filePath(QStringLiteral("fuera"));
-    QVERIFY(QDir().mkpath(fuera_));
-    BaseDeDatosActual = ConstruyeRuta(RutaBD, QStringLiteral("PRUEBA.MDB"));
-    CreaBaseDeDatos(BaseDeDatosActual);
-    IntroduceSentenciasSQL(BaseDeDatosActual);
-    NombreEducadorActivo = QStringLiteral("PILAR");
-    NúmeroEducadorActivo = 1;
-    NivelDeAccesoActivo = 2;
+    e_ = std::make_unique<EntornoDePrueba>();
+    QVERIFY(e_->válido());
+    fuera_ = e_->CreaDirectorio(QStringLiteral("fuera"));
+    QVERIFY(!fuera_.isEmpty());
+    e_->CreaFichero();
 
     for (const char* f : {"perro.bmp", "gato.bmp", "pez.bmp", "gatosom.bmp", "perrosom.bmp", "otrasom.bmp"})
         GuardaDibujo(ConstruyeRuta(RutaDibujos, f));
-    EscribeFichero(ConstruyeRuta(RutaDibujos, "falso.bmp"), "esto no es un dibujo");
-    Alta("Educadores", {{"Nombre", "PILAR"}, {"NivelDeAcceso", 2}});
+    QVERIFY(EscribeFichero(ConstruyeRuta(RutaDibujos, "falso.bmp"), "esto no es un dibujo"));
+    EntornoDePrueba::ActivaEducador();
     comentario_ = Alta("Comentarios", {{"Texto", "Silueta negra"}, {"FechaAlta", "01/02/2026"}, {"EducadorAlta", 1}});
     perro_ = Alta("Dibujos", {{"Nombre", "Perro"}, {"Fichero", "perro.bmp"}, {"FechaAlta", "01/02/2026"}});
     gato_ = Alta("Dibujos", {{"Nombre", "Gato"}, {"Fichero", "gato.bmp"}, {"FechaAlta", "01/02/2026"}});
@@ -151,12 +117,10 @@ void PruebaContornos::init() {
 }
 
 void PruebaContornos::cleanup() {
-    CierraBaseDeDatosCompartida();
-    BaseDeDatosActual.clear();
+    e_.reset();
     EstableceCursorDelRatón(PunteroPorDefecto);
     m_.reset();
     s_.reset();
-    dir_.reset();
 }
 
 void PruebaContornos::cargaYEleccionDeDibujos() {

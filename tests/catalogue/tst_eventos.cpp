@@ -3,6 +3,7 @@
 // fichero LUDEX de verdad en un directorio temporal.
 #include "Dobles.h"
 #include "DoblesMultimedia.h"
+#include "EntornoDePrueba.h"
 
 #include "catalogue/frmEncontrarFichero.h"
 #include "catalogue/frmEventos.h"
@@ -39,23 +40,6 @@ QPushButton* Botón(QWidget& w, const char* nombre) { return Control<QPushButton
 QComboBox* Combo(QWidget& w, const char* nombre) { return Control<QComboBox>(w, nombre); }
 QListWidget* Lista(QWidget& w, const char* nombre) { return Control<QListWidget>(w, nombre); }
 
-QStringList Elementos(const QComboBox* c) {
-    QStringList e;
-    for (int i = 0; i < c->count(); ++i) e.append(c->itemText(i));
-    return e;
-}
-QStringList Elementos(const QListWidget* l) {
-    QStringList e;
-    for (int i = 0; i < l->count(); ++i) e.append(l->item(i)->text());
-    return e;
-}
-QStringList Elegidos(const QListWidget* l) {
-    QStringList e;
-    for (int i = 0; i < l->count(); ++i)
-        if (l->item(i)->isSelected()) e.append(l->item(i)->text());
-    return e;
-}
-
 void Elige(QComboBox* caja, const QString& texto) {
     const int i = caja->findText(texto);
     QVERIFY2(i >= 0, qPrintable(texto));
@@ -78,24 +62,11 @@ void DobleClic(QListWidget* lista, const QString& texto) {
 }
 void PulsaIntro(QComboBox* caja) { QTest::keyClick(caja->lineEdit(), Qt::Key_Return); }
 
-void EscribeFichero(const QString& ruta, const QByteArray& datos) {
-    QFile f(ruta);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(ruta));
-    f.write(datos);
-}
 QByteArray Lee(const QString& ruta) {
     QFile f(ruta);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QList<Registro> Filas(const QString& sql, const QVariantMap& parámetros = {}) {
-    BaseDeDatos bd(BaseDeDatosActual);
-    return bd.Selecciona(sql, parámetros);
-}
-void Alta(const QString& tabla, const Registro& valores) {
-    BaseDeDatos bd(BaseDeDatosActual);
-    Tabla(bd, tabla).Alta(valores);
-}
 // Las filas de Sonidos como "fichero:evento".
 std::set<QString> FilasDeSonidos() {
     std::set<QString> s;
@@ -147,9 +118,9 @@ private:
     void AceptaEnElBuscador(const QString& fichero);
 
     QTemporaryDir casa_;
-    std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<ServiciosDePrueba> s_;
     std::unique_ptr<MultimediaDePrueba> m_;
+    std::unique_ptr<EntornoDePrueba> e_;
     QString fuera_;
     QStringList títulosDelBuscador_;
 };
@@ -161,27 +132,18 @@ void PruebaSonidos::initTestCase() {
 }
 
 void PruebaSonidos::init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
     s_ = std::make_unique<ServiciosDePrueba>();
     m_ = std::make_unique<MultimediaDePrueba>();
-    RutaAplicación = dir_->path();
-    EstableceRutasDeTrabajo();
-    for (const QString& r : {RutaBD, RutaDibujos, RutaSonidos, RutaVoces, RutaAVI, RutaTemporal})
-        QVERIFY(QDir().mkpath(r));
-    fuera_ = dir_->filePath(QStringLiteral("fuera"));
-    QVERIFY(QDir().mkpath(fuera_));
-    BaseDeDatosActual = ConstruyeRuta(RutaBD, QStringLiteral("PRUEBA.MDB"));
-    CreaBaseDeDatos(BaseDeDatosActual);
-    IntroduceSentenciasSQL(BaseDeDatosActual);
-    NombreEducadorActivo = QStringLiteral("PILAR");
-    NúmeroEducadorActivo = 1;
-    NivelDeAccesoActivo = 2;
+    e_ = std::make_unique<EntornoDePrueba>();
+    QVERIFY(e_->válido());
+    fuera_ = e_->CreaDirectorio(QStringLiteral("fuera"));
+    QVERIFY(!fuera_.isEmpty());
+    e_->CreaFichero();
     títulosDelBuscador_.clear();
 
     for (const char* f : {"ladrido.wav", "maullido.wav", "aplauso.wav", "fin.wav", "ole.wav"})
-        EscribeFichero(ConstruyeRuta(RutaSonidos, f), QByteArray("sonido ") + f);
-    Alta("Educadores", {{"Nombre", "PILAR"}, {"NivelDeAcceso", 2}});
+        QVERIFY(EscribeFichero(ConstruyeRuta(RutaSonidos, f), QByteArray("sonido ") + f));
+    EntornoDePrueba::ActivaEducador();
     Alta("Dibujos", {{"Nombre", "Perro"}, {"Sonido", "ladrido.wav"}, {"FechaAlta", "01/02/2026"}});
     Alta("Dibujos", {{"Nombre", "Gato"}, {"Sonido", "perdido.wav"}, {"FechaAlta", "01/02/2026"}});
     Alta("Dibujos", {{"Nombre", "Pez"}, {"FechaAlta", "01/02/2026"}});
@@ -191,12 +153,10 @@ void PruebaSonidos::init() {
 }
 
 void PruebaSonidos::cleanup() {
-    CierraBaseDeDatosCompartida();
-    BaseDeDatosActual.clear();
+    e_.reset();
     EstableceCursorDelRatón(PunteroPorDefecto);
     m_.reset();
     s_.reset();
-    dir_.reset();
 }
 
 void PruebaSonidos::AceptaEnElBuscador(const QString& fichero) {
@@ -308,8 +268,8 @@ void PruebaSonidos::probarElUltimoElegido() {
 }
 
 void PruebaSonidos::encontrarSonidoDeEvento() {
-    EscribeFichero(ConstruyeRuta(fuera_, "FIN.WAV"), "otro fin");
-    EscribeFichero(ConstruyeRuta(fuera_, "TAMBOR.WAV"), "tambor");
+    QVERIFY(EscribeFichero(ConstruyeRuta(fuera_, "FIN.WAV"), "otro fin"));
+    QVERIFY(EscribeFichero(ConstruyeRuta(fuera_, "TAMBOR.WAV"), "tambor"));
     frmEventos w;
     Elige(Combo(w, "boxEvento"), QStringLiteral("Fin de sesión"));
     // Uno que ya está (en la lista de incluidos): no se copia nada.
@@ -484,7 +444,7 @@ void PruebaSonidos::eliminarSonidoDesdeLosDibujos() {
 }
 
 void PruebaSonidos::encontrarSonidoDeDibujo() {
-    EscribeFichero(ConstruyeRuta(fuera_, "GUAU.WAV"), "guau");
+    QVERIFY(EscribeFichero(ConstruyeRuta(fuera_, "GUAU.WAV"), "guau"));
     frmSonidosDeDibujos w;
     Elige(Combo(w, "boxDibujo"), QStringLiteral("Pez"));
     AceptaEnElBuscador(QStringLiteral("GUAU.WAV"));

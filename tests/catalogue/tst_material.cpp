@@ -3,6 +3,7 @@
 // del menú que las abren (con las de contornos, sonidos de dibujos y eventos).
 #include "Dobles.h"
 #include "DoblesMultimedia.h"
+#include "EntornoDePrueba.h"
 
 #include "catalogue/frmContornoDeUnDibujo.h"
 #include "catalogue/frmDibujo.h"
@@ -47,23 +48,6 @@ QPushButton* Botón(QWidget& w, const char* nombre) { return Control<QPushButton
 QComboBox* Combo(QWidget& w, const char* nombre) { return Control<QComboBox>(w, nombre); }
 QListWidget* Lista(QWidget& w, const char* nombre) { return Control<QListWidget>(w, nombre); }
 
-QStringList Elementos(const QComboBox* c) {
-    QStringList e;
-    for (int i = 0; i < c->count(); ++i) e.append(c->itemText(i));
-    return e;
-}
-QStringList Elementos(const QListWidget* l) {
-    QStringList e;
-    for (int i = 0; i < l->count(); ++i) e.append(l->item(i)->text());
-    return e;
-}
-QStringList Elegidos(const QListWidget* l) {
-    QStringList e;
-    for (int i = 0; i < l->count(); ++i)
-        if (l->item(i)->isSelected()) e.append(l->item(i)->text());
-    return e;
-}
-
 // Elegir de la lista desplegable con el ratón.
 void Elige(QComboBox* caja, const QString& texto) {
     const int i = caja->findText(texto);
@@ -80,25 +64,6 @@ void EligeEnLista(QListWidget* lista, const QString& texto) {
 void Escribe(QComboBox* caja, const QString& texto) { caja->setEditText(texto); }
 void PulsaIntro(QComboBox* caja) { QTest::keyClick(caja->lineEdit(), Qt::Key_Return); }
 
-void EscribeFichero(const QString& ruta, const QByteArray& datos) {
-    QFile f(ruta);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(ruta));
-    f.write(datos);
-}
-
-// Consultas por una conexión propia, como las vería otro programa.
-QList<Registro> Filas(const QString& sql, const QVariantMap& parámetros = {}) {
-    BaseDeDatos bd(BaseDeDatosActual);
-    return bd.Selecciona(sql, parámetros);
-}
-void Alta(const QString& tabla, const Registro& valores) {
-    BaseDeDatos bd(BaseDeDatosActual);
-    Tabla(bd, tabla).Alta(valores);
-}
-int Cuenta(const QString& tabla) {
-    BaseDeDatos bd(BaseDeDatosActual);
-    return Tabla(bd, tabla).Cuenta();
-}
 // Las exclusiones de una tabla como "alumno:grado".
 std::set<QString> Exclusiones(const QString& tabla) {
     std::set<QString> e;
@@ -153,9 +118,9 @@ private:
     void AceptaEnElBuscador(const QString& fichero);
 
     QTemporaryDir casa_;
-    std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<ServiciosDePrueba> s_;
     std::unique_ptr<MultimediaDePrueba> m_;
+    std::unique_ptr<EntornoDePrueba> e_;
     QString fuera_;
     QList<int> ayudas_;
     QStringList títulosDelBuscador_;
@@ -169,27 +134,18 @@ void PruebaMaterial::initTestCase() {
 }
 
 void PruebaMaterial::init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
     s_ = std::make_unique<ServiciosDePrueba>();
     m_ = std::make_unique<MultimediaDePrueba>();
-    RutaAplicación = dir_->path();
-    EstableceRutasDeTrabajo();
-    for (const QString& r : {RutaBD, RutaDibujos, RutaSonidos, RutaVoces, RutaAVI, RutaTemporal})
-        QVERIFY(QDir().mkpath(r));
-    fuera_ = dir_->filePath(QStringLiteral("fuera"));
-    QVERIFY(QDir().mkpath(fuera_));
-    BaseDeDatosActual = ConstruyeRuta(RutaBD, QStringLiteral("PRUEBA.MDB"));
-    CreaBaseDeDatos(BaseDeDatosActual);
-    IntroduceSentenciasSQL(BaseDeDatosActual);
-    NombreEducadorActivo = QStringLiteral("PILAR");
-    NúmeroEducadorActivo = 1;
-    NivelDeAccesoActivo = 2;
+    e_ = std::make_unique<EntornoDePrueba>();
+    QVERIFY(e_->válido());
+    fuera_ = e_->CreaDirectorio(QStringLiteral("fuera"));
+    QVERIFY(!fuera_.isEmpty());
+    e_->CreaFichero();
     ayudas_.clear();
     títulosDelBuscador_.clear();
     InstalaVisorDeAyuda([this](int, int contexto, const QString&) { ayudas_.append(contexto); });
 
-    Alta("Educadores", {{"Nombre", "PILAR"}, {"NivelDeAcceso", 2}});
+    EntornoDePrueba::ActivaEducador();
     for (const auto& [letra, grado] : std::initializer_list<std::pair<const char*, int>>{{"a", 1}, {"b", 1}, {"c", 2}})
         Alta("Letras", {{"Letra", letra}, {"Dificultad", grado}, {"FechaAlta", "01/02/2026"}, {"EducadorAlta", 0}});
     for (const auto& [palabra, grado] :
@@ -200,7 +156,7 @@ void PruebaMaterial::init() {
             Alta(tabla, {{"Alumno", alumno}, {"Dificultad", grado}});
 
     for (const char* f : {"premio.avi", "fiesta.avi", "otra.avi"})
-        EscribeFichero(ConstruyeRuta(RutaAVI, f), "RIFF....AVI LIST");
+        QVERIFY(EscribeFichero(ConstruyeRuta(RutaAVI, f), "RIFF....AVI LIST"));
     Alta("SecuenciasAVI", {{"Nombre", "Premio"}, {"Fichero", "premio.avi"}, {"FechaAlta", "01/02/2026"}, {"EducadorAlta", 0}});
     Alta("SecuenciasAVI", {{"Nombre", "Perdida"}, {"Fichero", "perdida.avi"}, {"FechaAlta", "01/02/2026"}, {"EducadorAlta", 0}});
 }
@@ -209,12 +165,10 @@ void PruebaMaterial::cleanup() {
     AsignaVentanaAccesiblePor({});
     AsignaVentanaSonidosDeDibujos({});
     InstalaVisorDeAyuda(nullptr);
-    CierraBaseDeDatosCompartida();
-    BaseDeDatosActual.clear();
+    e_.reset();
     EstableceCursorDelRatón(PunteroPorDefecto);
     m_.reset();
     s_.reset();
-    dir_.reset();
 }
 
 void PruebaMaterial::AceptaEnElBuscador(const QString& fichero) {
@@ -689,7 +643,7 @@ void PruebaMaterial::eliminarFicheroDeSecuencia() {
 }
 
 void PruebaMaterial::encontrarSecuencia() {
-    EscribeFichero(ConstruyeRuta(fuera_, "VIAJE.AVI"), "RIFF....AVI LIST");
+    QVERIFY(EscribeFichero(ConstruyeRuta(fuera_, "VIAJE.AVI"), "RIFF....AVI LIST"));
     frmSecuenciasAVI w;
     AceptaEnElBuscador(QStringLiteral("VIAJE.AVI"));
     Botón(w, "cmdEncontrar")->click();
