@@ -1,4 +1,5 @@
 #include "datafile/Archivador.h"
+#include "datafile/ArchivadorNativo.h"
 
 #include "common/Errores.h"
 #include "common/Servicios.h"
@@ -1064,7 +1065,7 @@ Archivador* archivadorInstalado = nullptr;
 }
 
 Archivador& archivador() {
-    static ArchivadorArj porDefecto;
+    static ArchivadorNativo porDefecto;
     return archivadorInstalado ? *archivadorInstalado : porDefecto;
 }
 
