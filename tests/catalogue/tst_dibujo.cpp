@@ -2,6 +2,7 @@
 // creado en un directorio temporal: dibujos de verdad en su directorio, altas,
 // modificaciones y bajas leídas luego de la base de datos, y la eliminación de ficheros.
 #include "Dobles.h"
+#include "EntornoDePrueba.h"
 
 #include "catalogue/ListasDeArrastre.h"
 #include "catalogue/frmDibujo.h"
@@ -34,34 +35,16 @@
 namespace {
 
 void EscribeDibujo(const QString& ruta, QColor color = Qt::red) {
-    QImage dibujo(24, 16, QImage::Format_RGB32);
-    dibujo.fill(color);
-    QVERIFY2(dibujo.save(ruta, "BMP"), qPrintable(ruta));
+    QVERIFY2(EscribeImagen(ruta, "BMP", 24, 16, color), qPrintable(ruta));
 }
 
-void Escribe(const QString& ruta, const QByteArray& datos) {
-    QFile f(ruta);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(ruta));
-    f.write(datos);
-}
+void Escribe(const QString& ruta, const QByteArray& datos) { QVERIFY2(EscribeFichero(ruta, datos), qPrintable(ruta)); }
 
 template <class T>
 T* Control(QWidget& w, const QString& nombre) {
     T* c = w.findChild<T*>(nombre);
     if (!c) qFatal("Falta el control %s", qPrintable(nombre));
     return c;
-}
-
-QStringList Elementos(const QComboBox* c) {
-    QStringList e;
-    for (int i = 0; i < c->count(); ++i) e.append(c->itemText(i));
-    return e;
-}
-
-QStringList Elementos(const QListWidget* l) {
-    QStringList e;
-    for (int i = 0; i < l->count(); ++i) e.append(l->item(i)->text());
-    return e;
 }
 
 // Elegir un elemento de un combo con el ratón.
@@ -160,8 +143,8 @@ private:
     }
     QString Dibujos(const QString& nombre) { return ConstruyeRuta(RutaDibujos, nombre); }
 
-    std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<ServiciosDePrueba> s_;
+    std::unique_ptr<EntornoDePrueba> e_;
     std::unique_ptr<BaseDeDatos> bd_;
     frmDibujo* ventana_ = nullptr;
     QString fuera_;
@@ -170,24 +153,14 @@ private:
 void PruebaDibujo::initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
 void PruebaDibujo::init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
     s_ = std::make_unique<ServiciosDePrueba>();
-    RutaAplicación = dir_->path();
-    EstableceRutasDeTrabajo();
-    for (const QString& r : {RutaBD, RutaDibujos, RutaSonidos, RutaVoces, RutaAVI, RutaTemporal})
-        QVERIFY(QDir().mkpath(r));
-    fuera_ = dir_->filePath(QStringLiteral("fuera"));
-    QVERIFY(QDir().mkpath(fuera_));
-    BaseDeDatosActual = ConstruyeRuta(RutaBD, QStringLiteral("ESCUELA.MDB"));
-    CreaBaseDeDatos(BaseDeDatosActual);
-    IntroduceSentenciasSQL(BaseDeDatosActual);
+    e_ = std::make_unique<EntornoDePrueba>();
+    QVERIFY(e_->válido());
+    fuera_ = e_->CreaDirectorio(QStringLiteral("fuera"));
+    QVERIFY(!fuera_.isEmpty());
+    e_->CreaFichero(QStringLiteral("ESCUELA.MDB"));
     bd_ = std::make_unique<BaseDeDatos>(BaseDeDatosActual);
-
-    Tabla(bd(), QStringLiteral("Educadores")).Alta({{"Nombre", "PILAR"}, {"NivelDeAcceso", 2}});
-    NombreEducadorActivo = QStringLiteral("PILAR");
-    NúmeroEducadorActivo = 1;
-    NivelDeAccesoActivo = 2;
+    EntornoDePrueba::ActivaEducador();
 
     EscribeDibujo(Dibujos(QStringLiteral("perro.bmp")));
     EscribeDibujo(Dibujos(QStringLiteral("gato.bmp")), Qt::blue);
@@ -199,15 +172,13 @@ void PruebaDibujo::init() {
 void PruebaDibujo::cleanup() {
     ventana_ = nullptr;
     bd_.reset();
-    CierraBaseDeDatosCompartida();
+    e_.reset();
     EstableceCursorDelRatón(PunteroPorDefecto);
     AsignaVentanaAccesiblePor({});
     AsignaVentanaSonidosDeDibujos({});
     AsignaVentanaPalabrasDigitalizadas({});
     InstalaVisorDeAyuda({});
     s_.reset();
-    dir_.reset();
-    BaseDeDatosActual.clear();
 }
 
 // ---------------------------------------------------------------- carga y botones

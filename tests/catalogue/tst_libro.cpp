@@ -3,6 +3,7 @@
 // un fichero LUDEX recién creado; y un catálogo pequeño hecho con las ventanas y leído
 // luego de la base de datos.
 #include "Dobles.h"
+#include "EntornoDePrueba.h"
 
 #include "catalogue/ListasDeArrastre.h"
 #include "catalogue/frmDibujo.h"
@@ -40,9 +41,7 @@
 namespace {
 
 void EscribeDibujo(const QString& ruta, QColor color = Qt::red) {
-    QImage dibujo(20, 20, QImage::Format_RGB32);
-    dibujo.fill(color);
-    QVERIFY2(dibujo.save(ruta, "BMP"), qPrintable(ruta));
+    QVERIFY2(EscribeImagen(ruta, "BMP", 20, 20, color), qPrintable(ruta));
 }
 
 template <class T>
@@ -50,25 +49,6 @@ T* Control(QWidget& w, const QString& nombre) {
     T* c = w.findChild<T*>(nombre);
     if (!c) qFatal("Falta el control %s", qPrintable(nombre));
     return c;
-}
-
-QStringList Elementos(const QComboBox* c) {
-    QStringList e;
-    for (int i = 0; i < c->count(); ++i) e.append(c->itemText(i));
-    return e;
-}
-
-QStringList Elementos(const QListWidget* l) {
-    QStringList e;
-    for (int i = 0; i < l->count(); ++i) e.append(l->item(i)->text());
-    return e;
-}
-
-QStringList Elegidos(const QListWidget* l) {
-    QStringList e;
-    for (int i = 0; i < l->count(); ++i)
-        if (l->item(i)->isSelected()) e.append(l->item(i)->text());
-    return e;
 }
 
 void Elige(QComboBox* caja, const QString& texto) {
@@ -198,8 +178,8 @@ private:
     QListWidget* Incluidos() { return Control<QListWidget>(*ventana_, QStringLiteral("lstDibujosIncluidos")); }
     bool HayImagen() { return !Control<QLabel>(*ventana_, QStringLiteral("Imagen"))->pixmap().isNull(); }
 
-    std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<ServiciosDePrueba> s_;
+    std::unique_ptr<EntornoDePrueba> e_;
     std::unique_ptr<BaseDeDatos> bd_;
     frmLibro* ventana_ = nullptr;
 };
@@ -207,25 +187,15 @@ private:
 void PruebaLibro::initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
 void PruebaLibro::init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
     s_ = std::make_unique<ServiciosDePrueba>();
-    RutaAplicación = dir_->path();
-    EstableceRutasDeTrabajo();
-    for (const QString& r : RutasDeTrabajoEnOrden()) QVERIFY(QDir().mkpath(r));
-    QVERIFY(QDir().mkpath(RutaTemporal));
-    BaseDeDatosActual.clear();
+    e_ = std::make_unique<EntornoDePrueba>();
+    QVERIFY(e_->válido());
 }
 
 void PruebaLibro::PreparaFichero() {
-    BaseDeDatosActual = ConstruyeRuta(RutaBD, QStringLiteral("ESCUELA.MDB"));
-    CreaBaseDeDatos(BaseDeDatosActual);
-    IntroduceSentenciasSQL(BaseDeDatosActual);
+    e_->CreaFichero(QStringLiteral("ESCUELA.MDB"));
     bd_ = std::make_unique<BaseDeDatos>(BaseDeDatosActual);
-    Tabla(bd(), QStringLiteral("Educadores")).Alta({{"Nombre", "PILAR"}, {"NivelDeAcceso", 2}});
-    NombreEducadorActivo = QStringLiteral("PILAR");
-    NúmeroEducadorActivo = 1;
-    NivelDeAccesoActivo = 2;
+    EntornoDePrueba::ActivaEducador();
     EscribeDibujo(ConstruyeRuta(RutaDibujos, QStringLiteral("zoo.bmp")));
     EscribeDibujo(ConstruyeRuta(RutaDibujos, QStringLiteral("casa.bmp")), Qt::blue);
     EscribeDibujo(ConstruyeRuta(RutaDibujos, QStringLiteral("granja.bmp")), Qt::green);
@@ -242,7 +212,7 @@ void PruebaLibro::AltaDibujos(const QStringList& nombres) {
 void PruebaLibro::cleanup() {
     ventana_ = nullptr;
     bd_.reset();
-    CierraBaseDeDatosCompartida();
+    e_.reset();
     EstableceCursorDelRatón(PunteroPorDefecto);
     AsignaVentanaAccesiblePor({});
     InstalaVisorDeAyuda({});
@@ -250,8 +220,6 @@ void PruebaLibro::cleanup() {
     AsignaOrden(QStringLiteral("mnuLibro"), {});
     InstalaInicioDeSesión({});
     s_.reset();
-    dir_.reset();
-    BaseDeDatosActual.clear();
 }
 
 // ---------------------------------------------------------------- paso entre listas
