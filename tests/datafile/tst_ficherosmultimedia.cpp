@@ -2,6 +2,7 @@
 // nombre, eliminación con los registros que los nombran y comprobación de que están todos.
 #include "Dobles.h"
 #include "DoblesMultimedia.h"
+#include "EntornoDePrueba.h"
 
 #include "common/Errores.h"
 #include "common/General.h"
@@ -27,9 +28,7 @@
 namespace {
 
 void Escribe(const QString& ruta, const QByteArray& datos = "datos") {
-    QFile f(ruta);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(ruta));
-    f.write(datos);
+    QVERIFY2(EscribeFichero(ruta, datos), qPrintable(ruta));
 }
 
 QByteArray Lee(const QString& ruta) {
@@ -44,20 +43,9 @@ void EscribeDibujo(const QString& ruta, const char* formato) {
     QVERIFY2(dibujo.save(ruta, formato), qPrintable(ruta));
 }
 
-// Alta por una conexión propia, para no dejar abierta la compartida.
-void Alta(const QString& tabla, const Registro& valores) {
-    BaseDeDatos bd(BaseDeDatosActual);
-    Tabla(bd, tabla).Alta(valores);
-}
-
 void EjecutaSQL(const QString& sql) {
     BaseDeDatos bd(BaseDeDatosActual);
     bd.Ejecuta(sql);
-}
-
-int Cuenta(const QString& tabla) {
-    BaseDeDatos bd(BaseDeDatosActual);
-    return Tabla(bd, tabla).Cuenta();
 }
 
 QList<Registro> Todos(const QString& tabla) {
@@ -128,38 +116,32 @@ private:
         for (int r : respuestas) s_->avisos.respuestas.enqueue(r);
     }
 
-    std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<ServiciosDePrueba> s_;
     std::unique_ptr<MultimediaDePrueba> m_;
+    std::unique_ptr<EntornoDePrueba> e_;
     QString fuera_;  // un directorio de otro sitio, de donde se copian ficheros
 };
 
 void PruebaFicherosMultimedia::initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
 void PruebaFicherosMultimedia::init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
     s_ = std::make_unique<ServiciosDePrueba>();
     m_ = std::make_unique<MultimediaDePrueba>();
-    RutaAplicación = dir_->path();
-    EstableceRutasDeTrabajo();
-    for (const QString& r : {RutaBD, RutaDibujos, RutaSonidos, RutaVoces, RutaAVI, RutaTemporal})
-        QVERIFY(QDir().mkpath(r));
-    fuera_ = dir_->filePath(QStringLiteral("fuera"));
-    QVERIFY(QDir().mkpath(fuera_));
-    BaseDeDatosActual = ConstruyeRuta(RutaBD, QStringLiteral("PRUEBA.MDB"));
-    CreaBaseDeDatos(BaseDeDatosActual);
+    e_ = std::make_unique<EntornoDePrueba>();
+    QVERIFY(e_->válido());
+    fuera_ = e_->CreaDirectorio(QStringLiteral("fuera"));
+    QVERIFY(!fuera_.isEmpty());
+    // Sin las consultas guardadas: estas funciones no las necesitan.
+    e_->CreaFichero(QStringLiteral("PRUEBA.MDB"), false);
     VozActiva = 0;
 }
 
 void PruebaFicherosMultimedia::cleanup() {
-    CierraBaseDeDatosCompartida();
-    BaseDeDatosActual.clear();
+    e_.reset();
     VozActiva = 0;
     EstableceCursorDelRatón(PunteroPorDefecto);
     m_.reset();
     s_.reset();
-    dir_.reset();
 }
 
 // ---------------------------------------------------------------- Copia
