@@ -2,6 +2,7 @@
 // alta, cambio y baja de un comentario, la regla de los comentarios de educadores, las
 // imágenes del portapapeles y la orden del menú que la abre.
 #include "Dobles.h"
+#include "EntornoDePrueba.h"
 
 #include "catalogue/Registros.h"
 #include "catalogue/frmComentario.h"
@@ -29,12 +30,6 @@
 #include <memory>
 
 namespace {
-
-QStringList Elementos(QComboBox* c) {
-    QStringList e;
-    for (int i = 0; i < c->count(); ++i) e.append(c->itemText(i));
-    return e;
-}
 
 // Elige un elemento como con el ratón.
 void Elige(QComboBox* caja, const QString& texto) {
@@ -94,8 +89,8 @@ private:
         return t.Busca(número) ? t.Actual() : Registro();
     }
 
-    std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<ServiciosDePrueba> s_;
+    std::unique_ptr<EntornoDePrueba> e_;
     std::unique_ptr<BaseDeDatos> bd_;
     qint64 comentarioDeGato_ = 0;
 };
@@ -103,21 +98,15 @@ private:
 void PruebaComentario::initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
 void PruebaComentario::init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
     s_ = std::make_unique<ServiciosDePrueba>();
     s_->reloj.ahora = QDateTime(QDate(2026, 4, 9), QTime(12, 0));
-    RutaAplicación = dir_->path();
-    BaseDeDatosActual = dir_->filePath(QStringLiteral("PRUEBA.MDB"));
-    CreaBaseDeDatos(BaseDeDatosActual);
+    e_ = std::make_unique<EntornoDePrueba>();
+    QVERIFY(e_->válido());
+    e_->CreaFichero(QStringLiteral("PRUEBA.MDB"), false);
     bd_ = std::make_unique<BaseDeDatos>(BaseDeDatosActual);
 
-    Tabla educadores(*bd_, QStringLiteral("Educadores"));
-    educadores.Alta({{"Nombre", "PILAR"}, {"NivelDeAcceso", 2}});
-    educadores.Alta({{"Nombre", "JUAN"}, {"NivelDeAcceso", 1}});
-    NombreEducadorActivo = QStringLiteral("PILAR");
-    NúmeroEducadorActivo = 1;
-    NivelDeAccesoActivo = 2;
+    EntornoDePrueba::ActivaEducador();
+    Tabla(*bd_, QStringLiteral("Educadores")).Alta({{"Nombre", "JUAN"}, {"NivelDeAcceso", 1}});
 
     comentarioDeGato_ = Tabla(*bd_, QStringLiteral("Comentarios"))
                             .Alta({{"Texto", "Un gato negro"}, {"FechaAlta", "01/04/2026"}, {"EducadorAlta", 2}});
@@ -133,9 +122,8 @@ void PruebaComentario::init() {
 
 void PruebaComentario::cleanup() {
     bd_.reset();
+    e_.reset();
     s_.reset();
-    dir_.reset();
-    BaseDeDatosActual.clear();
 }
 
 void PruebaComentario::cargaConLasNueveClases() {

@@ -2,6 +2,7 @@
 // encima de tablas de verdad (Libros, Palabras) de una base de datos recién creada; y
 // las confirmaciones, las bajas y la ficha de Registros.
 #include "Dobles.h"
+#include "EntornoDePrueba.h"
 
 #include "catalogue/Registros.h"
 #include "catalogue/VentanaDeRegistro.h"
@@ -148,8 +149,8 @@ private:
     }
     int Filas(const QString& tabla) { return Tabla(*bd_, tabla).Cuenta(); }
 
-    std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<ServiciosDePrueba> s_;
+    std::unique_ptr<EntornoDePrueba> e_;
     std::unique_ptr<BaseDeDatos> bd_;
     qint64 zoo_ = 0, casa_ = 0, comentarioDeZoo_ = 0;
 };
@@ -157,21 +158,15 @@ private:
 void PruebaRegistro::initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
 void PruebaRegistro::init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
     s_ = std::make_unique<ServiciosDePrueba>();
     s_->reloj.ahora = QDateTime(QDate(2026, 3, 5), QTime(9, 30));
-    RutaAplicación = dir_->path();
-    BaseDeDatosActual = dir_->filePath(QStringLiteral("PRUEBA.MDB"));
-    CreaBaseDeDatos(BaseDeDatosActual);
+    e_ = std::make_unique<EntornoDePrueba>();
+    QVERIFY(e_->válido());
+    e_->CreaFichero(QStringLiteral("PRUEBA.MDB"), false);
     bd_ = std::make_unique<BaseDeDatos>(BaseDeDatosActual);
 
-    Tabla educadores(*bd_, QStringLiteral("Educadores"));
-    educadores.Alta({{"Nombre", "PILAR"}, {"NivelDeAcceso", 2}});
-    educadores.Alta({{"Nombre", "JUAN"}, {"NivelDeAcceso", 1}});
-    NombreEducadorActivo = QStringLiteral("PILAR");
-    NúmeroEducadorActivo = 1;
-    NivelDeAccesoActivo = 2;
+    EntornoDePrueba::ActivaEducador();
+    Tabla(*bd_, QStringLiteral("Educadores")).Alta({{"Nombre", "JUAN"}, {"NivelDeAcceso", 1}});
 
     Tabla comentarios(*bd_, QStringLiteral("Comentarios"));
     comentarioDeZoo_ = comentarios.Alta({{"Texto", "Animales del zoo"}, {"FechaAlta", "01/02/2026"}, {"EducadorAlta", 1}});
@@ -188,9 +183,8 @@ void PruebaRegistro::init() {
 
 void PruebaRegistro::cleanup() {
     bd_.reset();
+    e_.reset();
     s_.reset();
-    dir_.reset();
-    BaseDeDatosActual.clear();
 }
 
 // ---------------------------------------------------------------- confirmación
