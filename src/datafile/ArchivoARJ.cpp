@@ -81,7 +81,7 @@ bool Daño(FalloARJ& fallo, const QString& detalle) {
 }
 
 bool Cortado(FalloARJ& fallo) {
-    return Daño(fallo, QStringLiteral("El archivo está incompleto: se acaba antes de tiempo (está cortado)."));
+    return Daño(fallo, QStringLiteral("El archivo ARJ está incompleto: se acaba antes de tiempo (está cortado)."));
 }
 
 // Lee exactamente n bytes en la posición dada; 0 si el fichero se acaba antes, -1 error.
@@ -233,7 +233,7 @@ bool LeeCabecera(int fd, qint64 tamañoDelArchivo, qint64& posición, QByteArray
     if (r < 0) return FalloDeSistema(fallo, QStringLiteral("No se puede leer el archivo"), errno);
     if (r == 0) return Cortado(fallo);
     if (quint8(id[0]) != kId0 || quint8(id[1]) != kId1)
-        return Daño(fallo, QStringLiteral("El archivo está dañado: falta una cabecera donde debía estar (posición ") +
+        return Daño(fallo, QStringLiteral("El archivo ARJ está dañado: falta una cabecera donde debía estar (posición ") +
                                QString::number(posición) + QStringLiteral(")."));
     const int tamaño = L16(id + 2);
     posición += 4;
@@ -242,13 +242,13 @@ bool LeeCabecera(int fd, qint64 tamañoDelArchivo, qint64& posición, QByteArray
         return false;
     }
     if (tamaño > kCabeceraMáxima)
-        return Daño(fallo, QStringLiteral("El archivo está dañado: una cabecera tiene un tamaño imposible."));
+        return Daño(fallo, QStringLiteral("El archivo ARJ está dañado: una cabecera tiene un tamaño imposible."));
     if (posición + tamaño + 4 > tamañoDelArchivo) return Cortado(fallo);
     básica.resize(tamaño + 4);
     if (LeeEn(fd, básica.data(), tamaño + 4, posición) <= 0)
         return FalloDeSistema(fallo, QStringLiteral("No se puede leer el archivo"), errno ? errno : EIO);
     if (Crc(0, básica.constData(), tamaño) != L32(básica.constData() + tamaño))
-        return Daño(fallo, QStringLiteral("El archivo está dañado: una cabecera no pasa la comprobación de CRC."));
+        return Daño(fallo, QStringLiteral("El archivo ARJ está dañado: una cabecera no pasa la comprobación de CRC."));
     básica.truncate(tamaño);
     posición += tamaño + 4;
     // Las cabeceras extendidas: se comprueban y se saltan.
@@ -267,7 +267,7 @@ bool LeeCabecera(int fd, qint64 tamañoDelArchivo, qint64& posición, QByteArray
             return FalloDeSistema(fallo, QStringLiteral("No se puede leer el archivo"), errno ? errno : EIO);
         if (Crc(0, extendida.constData(), n) != L32(extendida.constData() + n))
             return Daño(fallo,
-                        QStringLiteral("El archivo está dañado: una cabecera extendida no pasa la comprobación de CRC."));
+                        QStringLiteral("El archivo ARJ está dañado: una cabecera extendida no pasa la comprobación de CRC."));
         posición += n + 4;
     }
     return true;
@@ -299,7 +299,7 @@ bool LeeCabecerasARJ(const QString& archivo, QList<CabeceraARJ>& entradas, Fallo
     const int r = LeeEn(fd.get(), inicio, 2, 0);
     if (r < 0) return FalloDeSistema(fallo, QStringLiteral("No se puede leer el archivo"), errno);
     if (r == 0 || quint8(inicio[0]) != kId0 || quint8(inicio[1]) != kId1) {
-        fallo = {FalloARJ::Clase::NoEsARJ, QStringLiteral("No es un archivo ARJ."), 0};
+        fallo = {FalloARJ::Clase::NoEsARJ, QStringLiteral("El fichero no es un archivo ARJ."), 0};
         return false;
     }
 
@@ -308,14 +308,14 @@ bool LeeCabecerasARJ(const QString& archivo, QList<CabeceraARJ>& entradas, Fallo
     bool fin = false;
     bool extendidas = false;
     if (!LeeCabecera(fd.get(), tamaño, posición, básica, fin, extendidas, fallo)) {
-        if (fin) return Daño(fallo, QStringLiteral("El archivo está dañado: le falta la cabecera principal."));
+        if (fin) return Daño(fallo, QStringLiteral("El archivo ARJ está dañado: le falta la cabecera principal."));
         // Sin una cabecera principal sana no se sabe si es un archivo ARJ.
         if (fallo.clase == FalloARJ::Clase::Dañado && posición == 0)
-            fallo = {FalloARJ::Clase::NoEsARJ, QStringLiteral("No es un archivo ARJ."), 0};
+            fallo = {FalloARJ::Clase::NoEsARJ, QStringLiteral("El fichero no es un archivo ARJ."), 0};
         return false;
     }
     if (básica.size() < kFijaPrincipal || quint8(básica.at(0)) < 30 || quint8(básica.at(6)) != TipoARJPrincipal)
-        return Daño(fallo, QStringLiteral("El archivo está dañado: su cabecera principal no se entiende."));
+        return Daño(fallo, QStringLiteral("El archivo ARJ está dañado: su cabecera principal no se entiende."));
     const quint8 banderasPrincipales = quint8(básica.at(4));
     bool nativo = (banderasPrincipales & (kCifrada | kSigueEnOtroVolumen)) == 0;
 
@@ -327,7 +327,7 @@ bool LeeCabecerasARJ(const QString& archivo, QList<CabeceraARJ>& entradas, Fallo
         }
         const int fija = quint8(básica.at(0));
         if (fija < 30 || fija > básica.size())
-            return Daño(fallo, QStringLiteral("El archivo está dañado: una cabecera no se entiende (posición ") +
+            return Daño(fallo, QStringLiteral("El archivo ARJ está dañado: una cabecera no se entiende (posición ") +
                                    QString::number(comienzo) + QStringLiteral(")."));
         CabeceraARJ e;
         const char* p = básica.constData();
@@ -343,14 +343,14 @@ bool LeeCabecerasARJ(const QString& archivo, QList<CabeceraARJ>& entradas, Fallo
         e.modo = L16(p + 26);
         e.extendidas = extendidas;
         if (!Cadenas(básica, fija, e.nombre))
-            return Daño(fallo, QStringLiteral("El archivo está dañado: el nombre de una entrada no se entiende."));
+            return Daño(fallo, QStringLiteral("El archivo ARJ está dañado: el nombre de una entrada no se entiende."));
         e.ruta = QFile::decodeName(e.nombre);
         // Los sistemas de rutas con "\" guardan así el separador.
         if (e.sistema != SistemaARJUNIX && e.sistema != 8) e.ruta.replace(QLatin1Char('\\'), QLatin1Char('/'));
         e.posiciónDeDatos = posición;
         if (posición + qint64(e.tamañoComprimido) > tamaño) return Cortado(fallo);
         if (e.esNativa() && e.esFichero() && e.tamañoComprimido != e.tamañoOriginal)
-            return Daño(fallo, QStringLiteral("El archivo está dañado: la entrada ") + NombreLegible(e) +
+            return Daño(fallo, QStringLiteral("El archivo ARJ está dañado: la entrada ") + NombreLegible(e) +
                                    QStringLiteral(" no cuadra en sus tamaños."));
         if (!e.esNativa()) nativo = false;
         posición += e.tamañoComprimido;
@@ -375,7 +375,7 @@ bool PruebaDatosARJ(const QString& archivo, const QList<CabeceraARJ>& entradas, 
     for (const CabeceraARJ& e : entradas) {
         if (!e.esFichero() || e.tamañoComprimido == 0) {
             if (e.esFichero() && e.crc != 0)
-                return Daño(fallo, QStringLiteral("El archivo está dañado: el fichero ") + NombreLegible(e) +
+                return Daño(fallo, QStringLiteral("El archivo ARJ está dañado: el fichero ") + NombreLegible(e) +
                                        QStringLiteral(" no pasa la comprobación de CRC."));
             continue;
         }
@@ -389,7 +389,7 @@ bool PruebaDatosARJ(const QString& archivo, const QList<CabeceraARJ>& entradas, 
         if (r < 0) return FalloDeSistema(fallo, QStringLiteral("No se puede leer el archivo"), errno);
         if (r == 0) return Cortado(fallo);
         if (crc != e.crc)
-            return Daño(fallo, QStringLiteral("El archivo está dañado: el fichero ") + NombreLegible(e) +
+            return Daño(fallo, QStringLiteral("El archivo ARJ está dañado: el fichero ") + NombreLegible(e) +
                                    QStringLiteral(" no pasa la comprobación de CRC."));
     }
     return true;
@@ -485,7 +485,7 @@ bool ExtraeARJ(const QString& archivo, const QList<CabeceraARJ>& entradas, const
         Fd salida(::open(absoluta.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (salida.get() < 0) {
             if (errno == EEXIST)
-                return Daño(fallo, QStringLiteral("El archivo está dañado: la entrada ") + NombreLegible(e) +
+                return Daño(fallo, QStringLiteral("El archivo ARJ está dañado: la entrada ") + NombreLegible(e) +
                                        QStringLiteral(" está repetida."));
             return FalloDeSistema(fallo, QStringLiteral("No se puede crear '") + e.ruta + QLatin1Char('\''), errno);
         }
@@ -505,7 +505,7 @@ bool ExtraeARJ(const QString& archivo, const QList<CabeceraARJ>& entradas, const
         if (r < 0) return FalloDeSistema(fallo, QStringLiteral("No se puede leer el archivo"), errno);
         if (r == 0) return Cortado(fallo);
         if (crc != e.crc)
-            return Daño(fallo, QStringLiteral("El archivo está dañado: el fichero ") + NombreLegible(e) +
+            return Daño(fallo, QStringLiteral("El archivo ARJ está dañado: el fichero ") + NombreLegible(e) +
                                    QStringLiteral(" no pasa la comprobación de CRC."));
         ::fchmod(salida.get(), e.permisos());
         const struct timespec tiempos[2] = {{time_t(e.segundosUnix()), 0}, {time_t(e.segundosUnix()), 0}};

@@ -201,7 +201,7 @@ void PruebaArchivoNativo::damagedRefused_data() {
     QTest::newRow("cortado") << "cortado" << "incompleto";
     QTest::newRow("byte de datos") << "datos" << "CRC";
     QTest::newRow("byte de cabecera") << "cabecera" << "CRC";
-    QTest::newRow("no es ARJ") << "noarj" << "No es un archivo ARJ";
+    QTest::newRow("no es ARJ") << "noarj" << "no es un archivo ARJ";
     QTest::newRow("sube con ..") << "sube" << "sube de directorio";
     QTest::newRow("absoluta") << "absoluta" << "ruta absoluta";
     QTest::newRow("otro árbol") << "otro" << "fuera del árbol";
