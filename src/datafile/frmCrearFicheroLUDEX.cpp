@@ -5,6 +5,7 @@
 #include "common/Servicios.h"
 #include "datafile/CicloDeVida.h"
 #include "datafile/Globales.h"
+#include "datafile/NombreNuevoDeFicheroLUDEX.h"
 #include "ui/Principal.h"
 
 #include <QComboBox>
@@ -48,11 +49,7 @@ frmCrearFicheroLUDEX::frmCrearFicheroLUDEX(QWidget* padre)
 }
 
 void frmCrearFicheroLUDEX::Form_Load() {
-    Caja caja(boxNuevoNombre);
-    caja.limpia();
-    for (const QString& nombre : NombresDeFicherosLUDEX()) caja.añade(nombre);
-    boxNuevoNombre->setCurrentIndex(-1);
-    boxNuevoNombre->setEditText(QString());
+    LlenaCajaDeFicherosLUDEX(boxNuevoNombre);
     boxNuevoNombre_Change();
     boxNuevoNombre->setFocus();
     FinDeCarga();
@@ -63,17 +60,7 @@ void frmCrearFicheroLUDEX::boxNuevoNombre_Change() { cmdAceptar->setEnabled(!box
 void frmCrearFicheroLUDEX::cmdAceptar_Click() {
     const QString nombre = boxNuevoNombre->currentText().trimmed().toUpper();
     const QString fichero = nombre + ExtensiónDeFicheroLUDEX;
-    if (!EsNombreDeFicheroVálido(nombre)) {
-        Pitido();
-        Mensaje(QStringLiteral("Nombre sin extensión no válido."), vbExclamation);
-        return;
-    }
-    if (!BuscaFicheroLUDEX(fichero).isEmpty()) {
-        Pitido();
-        Mensaje(QStringLiteral("El fichero LUDEX ") + fichero + QStringLiteral(" ya existe. Nombre no válido."),
-                vbExclamation);
-        return;
-    }
+    if (!EsNombreNuevoDeFicheroLUDEX(nombre, fichero)) return;
     if (Mensaje(QStringLiteral("¿ Crear el fichero LUDEX ") + fichero + QStringLiteral(" ?"), vbQuestion | vbYesNo) != vbYes)
         return;
 

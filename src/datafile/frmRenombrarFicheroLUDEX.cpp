@@ -5,6 +5,7 @@
 #include "common/Servicios.h"
 #include "datafile/CicloDeVida.h"
 #include "datafile/Globales.h"
+#include "datafile/NombreNuevoDeFicheroLUDEX.h"
 #include "ui/Principal.h"
 
 #include <QComboBox>
@@ -51,11 +52,7 @@ frmRenombrarFicheroLUDEX::frmRenombrarFicheroLUDEX(QWidget* padre)
 void frmRenombrarFicheroLUDEX::Form_Load() {
     const QString actual = DevuelveFicheroLUDEXActual();
     labNombreActual->setText(actual.isEmpty() ? QString() : NombreDeFicheroLUDEX(actual));
-    Caja caja(boxNuevoNombre);
-    caja.limpia();
-    for (const QString& nombre : NombresDeFicherosLUDEX()) caja.añade(nombre);
-    boxNuevoNombre->setCurrentIndex(-1);
-    boxNuevoNombre->setEditText(QString());
+    LlenaCajaDeFicherosLUDEX(boxNuevoNombre);
     boxNuevoNombre_Change();
     boxNuevoNombre->setFocus();
     FinDeCarga();
@@ -78,17 +75,7 @@ void frmRenombrarFicheroLUDEX::cmdAceptar_Click() {
         Mensaje(QStringLiteral("El fichero LUDEX actual ya tiene ese nombre sin extensión."), vbInformation);
         return;
     }
-    if (!EsNombreDeFicheroVálido(nuevo)) {
-        Pitido();
-        Mensaje(QStringLiteral("Nombre sin extensión no válido."), vbExclamation);
-        return;
-    }
-    if (!BuscaFicheroLUDEX(fichero).isEmpty()) {
-        Pitido();
-        Mensaje(QStringLiteral("El fichero LUDEX ") + fichero + QStringLiteral(" ya existe. Nombre no válido."),
-                vbExclamation);
-        return;
-    }
+    if (!EsNombreNuevoDeFicheroLUDEX(nuevo, fichero)) return;
     if (Mensaje(QStringLiteral("¿ Cambiar el nombre del fichero LUDEX ") + antiguo + QStringLiteral(" a ") + fichero +
                     QStringLiteral(" ?"),
                 vbQuestion | vbYesNo) != vbYes)
