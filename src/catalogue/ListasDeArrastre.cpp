@@ -142,6 +142,19 @@ int DibujoDeArrastreDe(const QWidget* control) {
     return ok ? dibujo : -1;
 }
 
+void PonTextosEnLista(QListWidget* lista, const QStringList& textos) {
+    const QSignalBlocker bloqueo(lista);
+    lista->clear();
+    lista->addItems(textos);
+}
+
+QStringList TextosDeLista(const QListWidget* lista) {
+    QStringList t;
+    t.reserve(lista->count());
+    for (int i = 0; i < lista->count(); ++i) t.append(lista->item(i)->text());
+    return t;
+}
+
 int PasaElegidos(QListWidget* origen, QListWidget* destino) {
     if (!origen || !destino || origen == destino) return 0;
     const int elegidos = Elegidos(origen);

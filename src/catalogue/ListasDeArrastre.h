@@ -28,6 +28,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -58,6 +59,11 @@ int DibujoDeArrastreDe(const QWidget* control);
 // vacío; los elegidos del destino siguen elegidos), pero de una vez cuando son muchos.
 // Devuelve cuántos ha pasado.
 int PasaElegidos(QListWidget* origen, QListWidget* destino);
+
+// Cambia todo lo que tiene la lista sin que salten sus señales (se rellena, no se elige).
+void PonTextosEnLista(QListWidget* lista, const QStringList& textos);
+// Los textos de la lista, en su orden.
+QStringList TextosDeLista(const QListWidget* lista);
 
 class ListasDeArrastre : public QObject {
 public:

@@ -26,19 +26,6 @@ const QString kNombre = QStringLiteral("Nombre");
 const QString kNúmero = QStringLiteral("Número");
 const QString kFichero = QStringLiteral("Fichero");
 
-void PonTextos(QListWidget* lista, const QStringList& textos) {
-    const QSignalBlocker bloqueo(lista);
-    lista->clear();
-    lista->addItems(textos);
-}
-
-QStringList Textos(const QListWidget* lista) {
-    QStringList t;
-    t.reserve(lista->count());
-    for (int i = 0; i < lista->count(); ++i) t.append(lista->item(i)->text());
-    return t;
-}
-
 }  // namespace
 
 frmLibro::frmLibro(QWidget* padre)
@@ -139,8 +126,8 @@ void frmLibro::RellenaListas(const QString& libro) {
         if (dibujo.isEmpty()) continue;
         (incluidos.contains(dibujo) ? dentro : fuera).append(dibujo);
     }
-    PonTextos(lstDibujosIncluidos, dentro);
-    PonTextos(lstDibujosNoIncluidos, fuera);
+    PonTextosEnLista(lstDibujosIncluidos, dentro);
+    PonTextosEnLista(lstDibujosNoIncluidos, fuera);
     mostrado_ = libro;
 }
 
@@ -215,13 +202,13 @@ void frmLibro::GuardaDependientes(int, const Registro& guardado) {
     };
 
     Tabla incluidos(bd(), kIncluidos, QStringLiteral("Índice"));
-    for (const QString& dibujo : Textos(lstDibujosIncluidos)) {
+    for (const QString& dibujo : TextosDeLista(lstDibujosIncluidos)) {
         const qint64 número = númeroDe(dibujo);
         if (número == 0 || yaEstán.contains(número)) continue;
         incluidos.Alta({{QStringLiteral("Dibujo"), número}, {QStringLiteral("Libro"), libro}});
         yaEstán.insert(número);
     }
-    for (const QString& dibujo : Textos(lstDibujosNoIncluidos)) {
+    for (const QString& dibujo : TextosDeLista(lstDibujosNoIncluidos)) {
         const qint64 número = númeroDe(dibujo);
         if (número == 0 || !yaEstán.contains(número)) continue;
         if (incluidos.Busca(QVariantList{número, libro})) incluidos.Elimina();

@@ -26,19 +26,6 @@ const QString kMódulo = QStringLiteral("LIBRODIB");
 const QString kNombre = QStringLiteral("Nombre");
 const QString kNúmero = QStringLiteral("Número");
 
-void PonTextos(QListWidget* lista, const QStringList& textos) {
-    const QSignalBlocker bloqueo(lista);
-    lista->clear();
-    lista->addItems(textos);
-}
-
-QStringList Textos(const QListWidget* lista) {
-    QStringList t;
-    t.reserve(lista->count());
-    for (int i = 0; i < lista->count(); ++i) t.append(lista->item(i)->text());
-    return t;
-}
-
 }  // namespace
 
 frmLibrosQueIncluyenADibujo::frmLibrosQueIncluyenADibujo(QWidget* padre)
@@ -175,8 +162,8 @@ void frmLibrosQueIncluyenADibujo::RellenaListas(const QString& dibujo) {
         if (libro.isEmpty()) continue;
         (incluyen.contains(libro) ? loIncluyen : noLoIncluyen).append(libro);
     }
-    PonTextos(lstLibrosQueLoIncluyen, loIncluyen);
-    PonTextos(lstLibrosQueNoLoIncluyen, noLoIncluyen);
+    PonTextosEnLista(lstLibrosQueLoIncluyen, loIncluyen);
+    PonTextosEnLista(lstLibrosQueNoLoIncluyen, noLoIncluyen);
     mostrado_ = dibujo;
 }
 
@@ -214,14 +201,14 @@ void frmLibrosQueIncluyenADibujo::cmdEditar_Click() {
         const qint32 dibujo = DevuelveCampoNúmero(dibujos_, mostrado_);
         if (dibujo == 0)
             throw ErrorLudex(errSinRegistroActual, QStringLiteral("No se encuentra el dibujo ") + mostrado_);
-        for (const QString& libro : Textos(lstLibrosQueLoIncluyen)) {
+        for (const QString& libro : TextosDeLista(lstLibrosQueLoIncluyen)) {
             const qint64 número = númeroDe(libro);
             if (número == 0) continue;
             const QVariantList clave{dibujo, número};
             if (!incluidos_.Existe(QStringLiteral("Índice"), clave))
                 incluidos_.Alta({{QStringLiteral("Dibujo"), dibujo}, {QStringLiteral("Libro"), número}});
         }
-        for (const QString& libro : Textos(lstLibrosQueNoLoIncluyen)) {
+        for (const QString& libro : TextosDeLista(lstLibrosQueNoLoIncluyen)) {
             const qint64 número = númeroDe(libro);
             if (número == 0) continue;
             if (incluidos_.Busca(QVariantList{dibujo, número})) incluidos_.Elimina();
