@@ -1,5 +1,6 @@
 #include "ArchivadorQueFalla.h"
 #include "Dobles.h"
+#include "EntornoDePrueba.h"
 
 #include "datafile/Archivador.h"
 
@@ -25,13 +26,6 @@ using Orden = ArchivadorArj::Orden;
 using Fallo = ArchivadorQueFalla::Fallo;
 
 namespace {
-
-QByteArray Aleatorio(qint64 n, quint32 semilla) {
-    QRandomGenerator g(semilla);
-    QByteArray datos(n, Qt::Uninitialized);
-    for (qint64 i = 0; i < n; ++i) datos[i] = char(g.bounded(256));
-    return datos;
-}
 
 void Escribe(const QString& ruta, const QByteArray& datos) {
     QDir().mkpath(QFileInfo(ruta).path());
@@ -98,11 +92,11 @@ struct Aplicación {
     qint64 LlenaÁrbol() {
         QByteArray base("SQLite format 3");
         base.append('\0');
-        base += Aleatorio(200 * 1024, 1);
+        base += BytesAlAzar(200 * 1024, 1);
         Escribe(árbol() + "/BD/ESCUELA.MDB", base);
-        Escribe(árbol() + "/DIBUJOS/niño.bmp", Aleatorio(30 * 1024, 2));
+        Escribe(árbol() + "/DIBUJOS/niño.bmp", BytesAlAzar(30 * 1024, 2));
         Escribe(árbol() + "/DIBUJOS/sol.bmp", "B");
-        Escribe(árbol() + "/SONIDOS/campana.wav", Aleatorio(3 * 1024 * 1024, 3));
+        Escribe(árbol() + "/SONIDOS/campana.wav", BytesAlAzar(3 * 1024 * 1024, 3));
         Escribe(árbol() + "/SONIDOS/vacío.wav", QByteArray());
         Escribe(árbol() + "/VOCES/.oculto", "x");
         QDir().mkpath(árbol() + "/AVI/sub/más vacío");
@@ -217,8 +211,8 @@ void PruebaArchivador::archiveMadeOnDos() {
     // distingue por tamaño cero y se acepta como tal.
     QTemporaryDir tmp;
     Aplicación origen(tmp.filePath("origen"));
-    Escribe(origen.árbol() + "/BD/ESCUELA.MDB", Aleatorio(4000, 7));
-    Escribe(origen.árbol() + "/DIBUJOS/PERRO.BMP", Aleatorio(900, 8));
+    Escribe(origen.árbol() + "/BD/ESCUELA.MDB", BytesAlAzar(4000, 7));
+    Escribe(origen.árbol() + "/DIBUJOS/PERRO.BMP", BytesAlAzar(900, 8));
     const auto antes = Instantánea(origen.árbol());
     QCOMPARE(CorreArj({"a", "-+", "-y", "-2d", "-r", "-a1", origen.ldx(), "BD_ACT"}, origen.raíz), 0);
     ArchivadorArj arj;
@@ -432,7 +426,7 @@ void PruebaArchivador::packFaults() {
         Escribe(app.ldx(), QByteArray());
     } else {
         QVERIFY(arj.Empaqueta(app.ldx(), app.raíz, "BD_ACT").ok);
-        Escribe(app.árbol() + "/DIBUJOS/nuevo.bmp", Aleatorio(5000, 9));
+        Escribe(app.árbol() + "/DIBUJOS/nuevo.bmp", BytesAlAzar(5000, 9));
     }
     const auto antes = Instantánea(tmp.path());
     arj.FallaEn(orden, fallo, abierto ? 1 : 2);
@@ -520,9 +514,9 @@ void PruebaArchivador::missingProgram() {
 void PruebaArchivador::volumes() {
     QTemporaryDir tmp;
     Aplicación app(tmp.path());
-    Escribe(app.árbol() + "/BD/ESCUELA.MDB", Aleatorio(100 * 1024, 4));
-    Escribe(app.árbol() + "/AVI/premio.avi", Aleatorio(2 * 1024 * 1024, 5));
-    Escribe(app.árbol() + "/SONIDOS/largo.wav", Aleatorio(1800 * 1024, 6));
+    Escribe(app.árbol() + "/BD/ESCUELA.MDB", BytesAlAzar(100 * 1024, 4));
+    Escribe(app.árbol() + "/AVI/premio.avi", BytesAlAzar(2 * 1024 * 1024, 5));
+    Escribe(app.árbol() + "/SONIDOS/largo.wav", BytesAlAzar(1800 * 1024, 6));
     const auto antes = Instantánea(app.árbol());
     const QString temp = tmp.filePath("TEMP");
     QDir().mkpath(temp);

@@ -1,5 +1,6 @@
 #include "ArchivadorQueFalla.h"
 #include "Dobles.h"
+#include "EntornoDePrueba.h"
 
 #include "datafile/Archivador.h"
 #include "datafile/BaseDeDatos.h"
@@ -29,13 +30,6 @@ using Orden = ArchivadorArj::Orden;
 using Fallo = ArchivadorQueFalla::Fallo;
 
 namespace {
-
-QByteArray Aleatorio(qint64 n, quint32 semilla) {
-    QRandomGenerator g(semilla);
-    QByteArray datos(n, Qt::Uninitialized);
-    for (qint64 i = 0; i < n; ++i) datos[i] = char(g.bounded(256));
-    return datos;
-}
 
 bool Escribe(const QString& ruta, const QByteArray& datos) {
     QDir().mkpath(QFileInfo(ruta).path());
@@ -121,11 +115,11 @@ struct Instalación {
         } catch (const ErrorLudex&) {
             return false;
         }
-        return Escribe(RutaDibujos + "/perro.bmp", Aleatorio(70 * 1024, semilla)) &&
-               Escribe(RutaDibujos + "/niño.bmp", Aleatorio(3 * 1024, semilla + 1)) &&
-               Escribe(RutaSonidos + "/ladrido.wav", Aleatorio(900 * 1024, semilla + 2)) &&
-               Escribe(RutaVoces + "/hola.wav", Aleatorio(12 * 1024, semilla + 3)) &&
-               Escribe(RutaAVI + "/premio.avi", Aleatorio(300 * 1024, semilla + 4)) &&
+        return Escribe(RutaDibujos + "/perro.bmp", BytesAlAzar(70 * 1024, semilla)) &&
+               Escribe(RutaDibujos + "/niño.bmp", BytesAlAzar(3 * 1024, semilla + 1)) &&
+               Escribe(RutaSonidos + "/ladrido.wav", BytesAlAzar(900 * 1024, semilla + 2)) &&
+               Escribe(RutaVoces + "/hola.wav", BytesAlAzar(12 * 1024, semilla + 3)) &&
+               Escribe(RutaAVI + "/premio.avi", BytesAlAzar(300 * 1024, semilla + 4)) &&
                Escribe(RutaSonidos + "/vacío.wav", QByteArray());
     }
 
@@ -373,7 +367,7 @@ void PruebaCicloDeVida::openRefusesBadArchives() {
     QTemporaryDir tmp;
     const QString taller = tmp.filePath("taller/sub");
     const QString malo = i.ldx("MALO");
-    QVERIFY(Escribe(taller + "/BD_ACT/DIBUJOS/gato.bmp", Aleatorio(5000, 9)));
+    QVERIFY(Escribe(taller + "/BD_ACT/DIBUJOS/gato.bmp", BytesAlAzar(5000, 9)));
     QVERIFY(Escribe(tmp.filePath("taller/fuera.txt"), "de fuera"));
     QStringList argumentos{"a", "-+", "-y", "-r", "-a1", malo, "BD_ACT"};
     if (caso == "vacío") {
@@ -383,7 +377,7 @@ void PruebaCicloDeVida::openRefusesBadArchives() {
         QVERIFY(Escribe(malo, "esto no es un archivo"));
         argumentos.clear();
     } else if (caso == "truncado" || caso == "nosqlite") {
-        QVERIFY(Escribe(taller + "/BD_ACT/BD/MALO.MDB", Aleatorio(200 * 1024, 3)));
+        QVERIFY(Escribe(taller + "/BD_ACT/BD/MALO.MDB", BytesAlAzar(200 * 1024, 3)));
     } else if (caso == "sube") {
         QVERIFY(Escribe(taller + "/BD_ACT/BD/MALO.MDB", "base"));
         argumentos = QStringList{"a", "-+", "-y", "-jf", malo, "BD_ACT/BD/MALO.MDB", "../fuera.txt"};
@@ -683,7 +677,7 @@ void PruebaCicloDeVida::repairSalvagesDamagedPages() {
         QFile f(BaseDeDatosActual);
         QVERIFY(f.open(QIODevice::ReadWrite));
         f.seek((tamaño / 4096 - 6) * 4096);
-        f.write(Aleatorio(3 * 4096, 77));
+        f.write(BytesAlAzar(3 * 4096, 77));
     }
     QVERIFY(!Íntegra(BaseDeDatosActual));
     i.s.avisos.limpia();
@@ -700,7 +694,7 @@ void PruebaCicloDeVida::repairRefusesNonDatabase() {
     Instalación i;
     QVERIFY(CreaFicheroLUDEX("UNO.LDX"));
     CierraBaseDeDatosCompartida();
-    const QByteArray basura = Aleatorio(64 * 1024, 5);
+    const QByteArray basura = BytesAlAzar(64 * 1024, 5);
     QVERIFY(Escribe(BaseDeDatosActual, basura));
     i.s.avisos.limpia();
     QVERIFY(!ReparaFicheroLUDEX());

@@ -2,6 +2,7 @@
 // carpetas de verdad que hacen de unidad de diskettes.
 #include "ArchivadorQueFalla.h"
 #include "Dobles.h"
+#include "EntornoDePrueba.h"
 
 #include "common/General.h"
 #include "datafile/AjustesDeInstalación.h"
@@ -67,17 +68,7 @@ QByteArray Lee(const QString& ruta) {
 
 // Datos que no se comprimen, para saber cuántos volúmenes saldrán.
 void EscribeAleatorio(const QString& ruta, qint64 bytes, quint32 semilla) {
-    QVERIFY(QDir().mkpath(QFileInfo(ruta).path()));
-    QFile f(ruta);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QRandomGenerator g(semilla);
-    QList<quint32> trozo(1 << 18);
-    for (qint64 hecho = 0; hecho < bytes;) {
-        g.fillRange(trozo.data(), trozo.size());
-        const qint64 n = std::min<qint64>(bytes - hecho, trozo.size() * 4);
-        QCOMPARE(f.write(reinterpret_cast<const char*>(trozo.constData()), n), n);
-        hecho += n;
-    }
+    QVERIFY2(EscribeBytesAlAzar(ruta, bytes, semilla), qPrintable(ruta));
 }
 
 // Todo lo que hay bajo raíz: ficheros con su contenido y directorios.
