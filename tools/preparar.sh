@@ -8,7 +8,7 @@ PAQUETES=(
   cmake g++ ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-multimedia-dev qt6-charts-dev
   qt6-translations-l10n libgl-dev libqt6opengl6-dev libxkbcommon-dev
-  libsodium-dev libsndfile1-dev
+  libsodium-dev libsndfile1-dev zlib1g-dev
   gstreamer1.0-plugins-good gstreamer1.0-libav
   arj sqlite3 libsqlite3-dev sox
 )

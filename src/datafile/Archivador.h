@@ -159,7 +159,9 @@ void EliminaProvisionalesDelArchivador(const QString& directorio);
 // Pitido y el mensaje del fallo, con el icono de exclamación.
 void AvisaFalloDelArchivador(const ResultadoDelArchivador& resultado);
 
-// El archivador que usa el programa: el instalado, o uno real con "arj" de PATH.
+// El archivador que usa el programa: el instalado o, si no hay ninguno, el propio
+// (ArchivadorNativo), que lee y escribe los archivos sin comprimir y deja al programa arj
+// de Archivador/Programa los juegos de diskettes y los archivos comprimidos.
 Archivador& archivador();
 // Lo instala quien lee la configuración (o una prueba); nulo vuelve al de por defecto.
 // No toma la propiedad.
