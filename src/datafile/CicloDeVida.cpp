@@ -181,8 +181,15 @@ QString CreaMarca(const QString& ruta) {
 }
 
 // Nadie activo y ningún fichero abierto (lo que queda si todo falla).
+// La voz activa es un Número de las Voces del fichero abierto: con otro fichero no vale.
+void OlvidaLaVozActiva() {
+    VozActiva = 0;
+    PonTextoDeEtiquetaPrincipal(QStringLiteral("labVozActiva"), QString());
+}
+
 void QuedaSinFicheroAbierto() {
     BaseDeDatosActual.clear();
+    OlvidaLaVozActiva();
     NombreEducadorActivo = QStringLiteral("NINGUNO");
     NúmeroEducadorActivo = -1;
     EstablecerNuevoNivelDeAcceso(NivelSinFicheroAbierto);
@@ -351,6 +358,7 @@ bool CambiaDeFichero(const QString& rutaFichero, const TraeÁrbolDeTrabajo& trae
     }
     if (e.isEmpty()) {
         BaseDeDatosActual = RutaDeBaseDeDatosDe(rutaFichero);
+        OlvidaLaVozActiva();
         return true;
     }
 

@@ -214,7 +214,9 @@ void PruebaCicloDeVida::createOpensWithFirstEducator() {
 void PruebaCicloDeVida::createWithAnotherOpenPacksIt() {
     Instalación i;
     QVERIFY(i.CreaConDatos("UNO", 1));
+    VozActiva = 7;  // una voz de UNO
     QVERIFY(CreaFicheroLUDEX("DOS.LDX"));
+    QCOMPARE(VozActiva, 0);  // no es de DOS
     QVERIFY(Tamaño(i.ldx("UNO")) > 1000 * 1024);
     QCOMPARE(Tamaño(i.ldx("DOS")), 0);
     // El árbol sólo tiene la base de datos nueva; los directorios siguen.
