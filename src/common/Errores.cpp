@@ -1,5 +1,6 @@
 #include "common/Errores.h"
 
+#include "common/General.h"
 #include "common/Servicios.h"
 
 #include <QApplication>
@@ -57,7 +58,7 @@ QString TextoDeErrorDeFichero(int n) {
 bool TrataErrorDeFichero(int númeroError, bool mostrar) {
     if (númeroError < 52 || númeroError > 76) return false;
     if (mostrar) {
-        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+        EstableceCursorDelRatón(0);
         Pitido();
         Mensaje(TextoDeErrorDeFichero(númeroError), vbExclamation);
     }

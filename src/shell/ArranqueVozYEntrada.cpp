@@ -38,7 +38,7 @@ void EstableceVozInicial() {
                 completa = VozConTodasLasFrasesTipo(bd, inicial);
             }
         } catch (const ErrorLudex& e) {
-            MuestraErrorFatal(e.descripción(), QStringLiteral("EstableceVozInicial (LUDEX)"), e.número());
+            MuestraErrorFatal(QString(), QStringLiteral("EstableceVozInicial (LUDEX)"), e.número());
         }
     }
 
