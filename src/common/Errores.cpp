@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCursor>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 
@@ -123,7 +124,17 @@ void LanzaErrorDeFichero(const QFileDevice& fichero) {
     throw ErrorLudex(n, fichero.fileName() + QStringLiteral(": ") + fichero.errorString());
 }
 
+namespace {
+// El cuadro fatal tiene su propio bucle de eventos: temporizadores y llamadas en cola
+// siguen llegando mientras está abierto y no deben tocar unos datos que ya fallaron.
+std::atomic<bool> terminando{false};
+} // namespace
+
+bool ProgramaTerminando() { return terminando.load(); }
+void MarcaProgramaTerminando(bool valor) { terminando.store(valor); }
+
 void EjecutaProtegido(const QString& origen, const std::function<void()>& cuerpo) {
+    if (ProgramaTerminando()) return;
     try {
         cuerpo();
     } catch (const FinDelPrograma&) {

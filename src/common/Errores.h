@@ -53,8 +53,15 @@ int NúmeroDeErrorDeFichero(QFileDevice::FileError error, int valorErrno);
 // Lanza ErrorLudex con el número que corresponde al fallo de un fichero de Qt.
 [[noreturn]] void LanzaErrorDeFichero(const QFileDevice& fichero);
 
+// Cierto desde que el cuadro fatal está a la vista: el programa ya sólo espera a acabar.
+bool ProgramaTerminando();
+// Lo marca el fin fatal real justo antes de enseñar su cuadro; las pruebas lo ponen y
+// lo quitan a mano.
+void MarcaProgramaTerminando(bool terminando);
+
 // Ejecuta un manejador de evento: lo que escapa de él acaba en el cuadro fatal
 // con su origen. Nunca deja que una excepción cruce el bucle de eventos de Qt.
+// Con el programa terminando no ejecuta nada.
 void EjecutaProtegido(const QString& origen, const std::function<void()>& cuerpo);
 
 // Envuelve un manejador para connect(): Manejador("cmdAlta_Click (frmDibujo)", [this]{ ... }).

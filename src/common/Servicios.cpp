@@ -1,5 +1,7 @@
 #include "common/Servicios.h"
 
+#include "common/Errores.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -68,6 +70,8 @@ public:
 class FinFatalReal final : public FinFatal {
 public:
     [[noreturn]] void Termina(const QString& texto) override {
+        // Antes del cuadro: su bucle de eventos ya no debe ejecutar manejadores.
+        MarcaProgramaTerminando(true);
         std::fprintf(stderr, "Error fatal: %s\n", qPrintable(QString(texto).replace(QChar(13), QChar('\n'))));
         if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
             while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();

@@ -13,6 +13,7 @@ private slots:
     void textoFatal_data();
     void textoFatal();
     void manejadorLlevaElOrigen();
+    void terminandoNoEjecutaNada();
     void erroresDeFichero_data();
     void erroresDeFichero();
     void erroresDelSistema_data();
@@ -59,6 +60,27 @@ void PruebaErrores::manejadorLlevaElOrigen() {
     QCOMPARE(s.fin.textos.size(), 2);
     QCOMPARE(s.fin.textos.at(0), QString("roto\r Origen: cmdBaja_Click (frmDibujo)"));
     QCOMPARE(s.fin.textos.at(1), QString("\r Origen: cmdAlta_Click (frmDibujo)\r Nº error:  3022"));
+}
+
+void PruebaErrores::terminandoNoEjecutaNada() {
+    ServiciosDePrueba s;
+    int ejecutados = 0;
+    QPushButton botón;
+    QObject::connect(&botón, &QPushButton::clicked, &botón,
+                     Manejador("cmdAlta_Click (frmDibujo)", [&] { ++ejecutados; throw ErrorLudex(3022, "duplicado"); }));
+    QVERIFY(!ProgramaTerminando());
+    MarcaProgramaTerminando(true);
+    QVERIFY(ProgramaTerminando());
+    botón.click();
+    EjecutaProtegido(QStringLiteral("Timer1_Timer (frmPresentación)"), [&] { ++ejecutados; });
+    MarcaProgramaTerminando(false);
+    // Con el cuadro fatal a la vista ni se ejecuta el manejador ni sale otro cuadro.
+    QCOMPARE(ejecutados, 0);
+    QVERIFY(s.fin.textos.isEmpty());
+    // Sin la marca todo vuelve a ejecutarse.
+    botón.click();
+    QCOMPARE(ejecutados, 1);
+    QCOMPARE(s.fin.textos.size(), 1);
 }
 
 void PruebaErrores::erroresDeFichero_data() {
