@@ -804,6 +804,14 @@ qint64 Tabla::Alta(const Registro& valores) {
         marcadores.append(QStringLiteral("?"));
         datos.append(ValorParaGuardar(f, i.value()));
     }
+    // Un sí/no que no se da es un no guardado: nunca un vacío que las consultas con
+    // "= 0" dejarían fuera.
+    for (const CampoDelEsquema& f : tabla_->campos) {
+        if (f.tipo != tcBooleano || columnas.contains(Entrecomilla(f.nombre))) continue;
+        columnas.append(Entrecomilla(f.nombre));
+        marcadores.append(QStringLiteral("?"));
+        datos.append(0);
+    }
     const QString sql = columnas.isEmpty()
                             ? QStringLiteral("INSERT INTO ") + Entrecomilla(tabla_->nombre) + QStringLiteral(" DEFAULT VALUES")
                             : QStringLiteral("INSERT INTO ") + Entrecomilla(tabla_->nombre) + QStringLiteral(" (") +

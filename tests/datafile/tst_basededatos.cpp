@@ -68,6 +68,7 @@ private slots:
     void textosConComillas();
     void camposDesconocidosYContador();
     void recorridoEnOrdenDelIndice();
+    void fechasOrdenadasComoTexto();
     void eliminarYSeguir();
     void tablaVaciaYSinRegistroActual();
     void modificaYMarcas();
@@ -262,11 +263,25 @@ void PruebaBaseDeDatos::booleanosYVacios() {
     BaseDeDatos bd(ruta_);
     Tabla dibujos(bd, "Dibujos", "Nombre");
     dibujos.Alta({{"Nombre", "perro"}, {"Masculino", true}, {"Singular", false}, {"Fichero", ""}});
-    const auto crudo = bd.Selecciona("SELECT Masculino, Singular, Persona, Fichero IS NULL AS SinFichero, "
-                                     "Sonido IS NULL AS SinSonido FROM Dibujos");
+    const auto crudo = bd.Selecciona("SELECT Masculino, Singular, Persona, typeof(Persona) AS TipoPersona, "
+                                     "Fichero IS NULL AS SinFichero, Sonido IS NULL AS SinSonido FROM Dibujos");
     QCOMPARE(crudo.first().value("Masculino").toInt(), -1);
     QCOMPARE(crudo.first().value("Singular").toInt(), 0);
+    // Persona no se ha dado: se guarda un no, no un vacío.
+    QCOMPARE(crudo.first().value("TipoPersona").toString(), QString("integer"));
     QCOMPARE(crudo.first().value("Persona").toInt(), 0);
+    // Lo mismo con todos los sí/no de una tabla que tiene varios y un alta sin ninguno.
+    Tabla alumnos(bd, "Alumnos");
+    alumnos.Alta({{"Nombre", "Ana"}});
+    QStringList síNo;
+    for (const auto& c : alumnos.Descripción().campos)
+        if (c.tipo == tcBooleano) síNo.append(c.nombre);
+    QVERIFY(síNo.size() >= 2);
+    for (const QString& c : síNo) {
+        const auto fila = bd.Selecciona("SELECT typeof(\"" + c + "\") AS t, \"" + c + "\" AS v FROM Alumnos").first();
+        QCOMPARE(fila.value("t").toString(), QString("integer"));
+        QCOMPARE(fila.value("v").toInt(), 0);
+    }
     QCOMPARE(crudo.first().value("SinFichero").toInt(), 1);
     QCOMPARE(crudo.first().value("SinSonido").toInt(), 1);
 
@@ -424,6 +439,25 @@ void PruebaBaseDeDatos::recorridoEnOrdenDelIndice() {
     QVERIFY(datos.Busca(QVariantList{1, "05/01/1996", 2}));
     QCOMPARE(datos.Campo("Aciertos").toInt(), 3);
     QVERIFY(!datos.Busca(QVariantList{1, "05/01/1996", 3}));
+}
+
+void PruebaBaseDeDatos::fechasOrdenadasComoTexto() {
+    // Las fechas se guardan como texto dd/mm/aaaa y se ordenan por sus caracteres, no
+    // por el día que representan: los listados de siempre salen así.
+    BaseDeDatos bd(ruta_);
+    Tabla datos(bd, "DatosEstadísticos", "Índice");
+    for (const char* f : {"05/01/2026", "01/02/2026", "31/12/2025"})
+        datos.Alta({{"Alumno", 1}, {"Fecha", f}, {"Ejercicio", 1}, {"Aciertos", 1}});
+    QStringList vistas;
+    for (datos.Primero(); !datos.FinDeTabla(); datos.Siguiente()) vistas.append(datos.Campo("Fecha").toString());
+    const QStringList esperadas{"01/02/2026", "05/01/2026", "31/12/2025"};
+    QCOMPARE(vistas, esperadas);
+    vistas.clear();
+    for (const Registro& r : bd.Selecciona("SELECT Fecha FROM DatosEstadísticos ORDER BY Fecha"))
+        vistas.append(r.value("Fecha").toString());
+    QCOMPARE(vistas, esperadas);
+    QCOMPARE(bd.Selecciona("SELECT typeof(Fecha) AS t FROM DatosEstadísticos").first().value("t").toString(),
+             QString("text"));
 }
 
 void PruebaBaseDeDatos::eliminarYSeguir() {
