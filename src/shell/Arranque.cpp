@@ -5,6 +5,7 @@
 
 #include "common/General.h"
 #include "common/Servicios.h"
+#include "datafile/BaseDeDatos.h"
 #include "datafile/FicheroINI.h"
 #include "datafile/Globales.h"
 #include "datafile/RutasDeTrabajo.h"
@@ -40,6 +41,21 @@ void SinFicheroUtilizable(const QString& texto) {
     BaseDeDatosActual.clear();
     AvisoConPunteroNormal(texto, vbExclamation, true);
     EstablecerNuevoNivelDeAcceso(NivelSinFicheroAbierto);
+}
+
+// Una base de datos dañada (bytes sin sentido, vacía, sin nuestras tablas) no debe
+// acabar en el cuadro fatal en cada arranque: el educador no podría ni abrir otro fichero.
+bool BaseDeDatosUtilizable(const QString& ruta) {
+    try {
+        BaseDeDatos bd(ruta);
+        Tabla voces(bd, QStringLiteral("Voces"));
+        return true;
+    } catch (const ErrorLudex& e) {
+        if (e.número() == errBaseDeDatosNoReconocida || e.número() == errObjetoNoEncontrado ||
+            TrataErrorDeFichero(e.número(), false))
+            return false;
+        throw;
+    }
 }
 
 } // namespace
@@ -152,7 +168,7 @@ bool ReabreFicheroLUDEXAnterior() {
     // La base de datos pudo llegar con otras mayúsculas; la ruta guardada es la real.
     QString real = QFileInfo(RutaBD).isDir() ? BuscaFicheroSinMayúsculas(RutaBD, base) : QString();
     BaseDeDatosActual = real.isEmpty() ? ConstruyeRuta(RutaBD, base) : real;
-    if (real.isEmpty() || !QFileInfo(real).isFile()) {
+    if (real.isEmpty() || !QFileInfo(real).isFile() || !BaseDeDatosUtilizable(real)) {
         SinFicheroUtilizable(QStringLiteral(
             "El fichero LUDEX abierto está corrupto. Deberá crear un nuevo fichero LUDEX o abrir uno existente "
             "para poder trabajar con la aplicación."));

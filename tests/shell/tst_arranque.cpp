@@ -1,6 +1,7 @@
 // La secuencia de arranque y la portada, sobre directorios de aplicación reales en
 // un directorio temporal y con la ventana principal de verdad.
 #include "datafile/Esquema.h"
+#include "datafile/BaseDeDatos.h"
 #include "educators/Educadores.h"
 #include "Dobles.h"
 #include "common/General.h"
@@ -217,6 +218,52 @@ private slots:
         QVERIFY(!EntradasActivas(principal).contains(QStringLiteral("mnuCambiarEducadorActivo")));
         // La marca no se toca: el educador decide qué hacer con ella.
         QVERIFY(QFileInfo::exists(EnApp("F_LUDEX/ESCUELA.LDX")));
+    }
+
+    // Una base de datos dañada no acaba en el cuadro fatal: se trata como un fichero
+    // corrupto y el educador puede crear o abrir otro.
+    void damagedDatabaseIsCorrupt_data() {
+        QTest::addColumn<QString>("daño");
+        QTest::newRow("bytes sin sentido") << "basura";
+        QTest::newRow("vacía") << "vacía";
+        QTest::newRow("sin nuestras tablas") << "ajena";
+    }
+    void damagedDatabaseIsCorrupt() {
+        QFETCH(QString, daño);
+        ServiciosDePrueba s;
+        QVERIFY(QDir().mkpath(app));
+        RutaAplicación = app;
+        QVERIFY(CreaFicheroINIPorDefecto());
+        const QString base = EnApp("BD_ACT/BD/ESCUELA.MDB");
+        if (daño == QStringLiteral("basura")) {
+            QByteArray basura;
+            for (int i = 0; i < 4096; ++i) basura.append(char((i * 37 + 11) & 0xFF));
+            CreaFichero(base, basura);
+        } else if (daño == QStringLiteral("vacía")) {
+            CreaFichero(base);
+        } else {
+            QVERIFY(QDir().mkpath(EnApp("BD_ACT/BD")));
+            BaseDeDatos ajena;
+            ajena.Crea(base);
+            ajena.Ejecuta(QStringLiteral("CREATE TABLE Otra (x INTEGER)"));
+        }
+        CreaFichero(EnApp("F_LUDEX/ESCUELA.LDX"));
+        frmPrincipal principal;
+        InstalaVentanaDeEntrada();
+        EjecutaSecuenciaDeArranque();
+
+        QCOMPARE(s.fin.textos, QStringList{});
+        QCOMPARE(s.avisos.textos(), QStringList{TextoCorrupto});
+        QCOMPARE(s.avisos.mensajes[0].estilo, int(vbExclamation));
+        QCOMPARE(s.avisos.pitidos, 1);
+        QCOMPARE(s.presentador.ventanas, QStringList{});
+        QCOMPARE(NivelDeAccesoActivo, qint16(-2));
+        QCOMPARE(BaseDeDatosActual, QString());
+        const QSet<QString> activas = EntradasActivas(principal);
+        QVERIFY(activas.contains(QStringLiteral("mnuCrearNuevoFicheroLUDEX")));
+        QVERIFY(activas.contains(QStringLiteral("mnuAbrirBaseDeDatos")));
+        // Nada se borra: puede que el educador quiera repararla.
+        QVERIFY(QFileInfo::exists(base));
     }
 
     // Las opciones se cargan y se reparan en el arranque.
