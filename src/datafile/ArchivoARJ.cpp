@@ -10,7 +10,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <limits>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -172,7 +177,131 @@ private:
 
 QString NombreLegible(const CabeceraARJ& e) { return QStringLiteral("'") + e.ruta + QStringLiteral("'"); }
 
+// CRC32 de n bytes de fd desde la posición dada, con pread y un búfer propio (cada hilo
+// el suyo). 1 bien, 0 si el fichero se acaba antes, -1 error de lectura.
+int CrcDe(int fd, qint64 posición, qint64 n, std::vector<char>& búfer, quint32& crc) {
+    crc = 0;
+    while (n > 0) {
+        const qint64 trozo = std::min<qint64>(n, qint64(búfer.size()));
+        const int r = LeeEn(fd, búfer.data(), trozo, posición);
+        if (r <= 0) return r;
+        crc = Crc(crc, búfer.data(), trozo);
+        posición += trozo;
+        n -= trozo;
+    }
+    return 1;
+}
+
+// Copia n bytes con el núcleo, de fdDe en desde a fdA en a. Devuelve los copiados
+// (menos de n si el origen se acaba), o -1 con errno.
+qint64 CopiaConNúcleo(int fdDe, qint64 desde, int fdA, qint64 a, qint64 n) {
+    qint64 hechos = 0;
+    while (hechos < n) {
+        loff_t de = desde + hechos;
+        loff_t hacia = a + hechos;
+        const ssize_t r = ::copy_file_range(fdDe, &de, fdA, &hacia, size_t(std::min<qint64>(n - hechos, 1 << 30)), 0);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        if (r == 0) break;
+        hechos += r;
+    }
+    return hechos;
+}
+
+// El núcleo no sabe copiar entre estos dos ficheros: se copia a mano.
+bool SinCopiaDelNúcleo(int valor) {
+    return valor == EXDEV || valor == ENOSYS || valor == EINVAL || valor == EOPNOTSUPP || valor == EBADF;
+}
+
 }  // namespace
+
+// El primer fallo (en el orden de las entradas) de los que llegan de varios hilos.
+class PrimerFalloARJ {
+public:
+    void Anota(qint64 orden, const FalloARJ& f) {
+        std::lock_guard<std::mutex> cerrojo(m_);
+        if (orden < orden_) {
+            orden_ = orden;
+            fallo_ = f;
+        }
+    }
+    bool Hay() {
+        std::lock_guard<std::mutex> cerrojo(m_);
+        return orden_ != std::numeric_limits<qint64>::max();
+    }
+    FalloARJ fallo() {
+        std::lock_guard<std::mutex> cerrojo(m_);
+        return fallo_;
+    }
+
+private:
+    std::mutex m_;
+    qint64 orden_ = std::numeric_limits<qint64>::max();
+    FalloARJ fallo_;
+};
+
+// Unos pocos hilos que calculan CRC: cada trabajo recibe el búfer de su hilo.
+class TrabajosARJ {
+public:
+    using Trabajo = std::function<void(std::vector<char>& búfer)>;
+
+    TrabajosARJ() {
+        const unsigned n = std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
+        hilos_.reserve(n);
+        for (unsigned i = 0; i < n; ++i) hilos_.emplace_back([this] { Trabaja(); });
+    }
+    ~TrabajosARJ() {
+        {
+            std::lock_guard<std::mutex> cerrojo(m_);
+            parar_ = true;
+        }
+        hay_.notify_all();
+        for (std::thread& h : hilos_) h.join();
+    }
+    TrabajosARJ(const TrabajosARJ&) = delete;
+    TrabajosARJ& operator=(const TrabajosARJ&) = delete;
+
+    void Encarga(Trabajo t) {
+        {
+            std::lock_guard<std::mutex> cerrojo(m_);
+            cola_.push_back(std::move(t));
+            ++pendientes_;
+        }
+        hay_.notify_one();
+    }
+    void Espera() {
+        std::unique_lock<std::mutex> cerrojo(m_);
+        hecho_.wait(cerrojo, [this] { return pendientes_ == 0; });
+    }
+
+private:
+    void Trabaja() {
+        std::vector<char> búfer(size_t(1024 * 1024));
+        for (;;) {
+            Trabajo t;
+            {
+                std::unique_lock<std::mutex> cerrojo(m_);
+                hay_.wait(cerrojo, [this] { return parar_ || !cola_.empty(); });
+                if (cola_.empty()) return;
+                t = std::move(cola_.front());
+                cola_.pop_front();
+            }
+            t(búfer);
+            std::lock_guard<std::mutex> cerrojo(m_);
+            if (--pendientes_ == 0) hecho_.notify_all();
+        }
+    }
+
+    std::mutex m_;
+    std::condition_variable hay_;
+    std::condition_variable hecho_;
+    std::deque<Trabajo> cola_;
+    qint64 pendientes_ = 0;
+    bool parar_ = false;
+    std::vector<std::thread> hilos_;
+};
 
 // ------------------------------------------------------------------ cabeceras
 
@@ -422,6 +551,10 @@ bool ExtraeARJ(const QString& archivo, const QList<CabeceraARJ>& entradas, const
     ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
     LectorSecuencial lector(fd.get());
     const QByteArray raíz = Codifica(directorio);
+    bool conNúcleo = true;
+    PrimerFalloARJ fallos;
+    // Los hilos terminan (y se esperan) antes de cerrar el archivo: se declaran después.
+    TrabajosARJ trabajos;
 
     // Directorios ya hechos (relativos) y los que traen permisos y fecha, para el final:
     // se les ponen cuando ya no se escribe dentro.
@@ -459,7 +592,6 @@ bool ExtraeARJ(const QString& archivo, const QList<CabeceraARJ>& entradas, const
     };
 
     qint64 bytes = 0;
-    std::vector<char> sinUso;
     for (const CabeceraARJ& e : entradas) {
         // Ruta limpia, relativa: quien llama ya ha rechazado las peligrosas.
         QByteArray relativa;
@@ -489,29 +621,66 @@ bool ExtraeARJ(const QString& archivo, const QList<CabeceraARJ>& entradas, const
                                        QStringLiteral(" está repetida."));
             return FalloDeSistema(fallo, QStringLiteral("No se puede crear '") + e.ruta + QLatin1Char('\''), errno);
         }
-        quint32 crc = 0;
-        int error = 0;
-        const int r = lector.Toma(e.posiciónDeDatos, e.tamañoComprimido, [&](const char* d, qint64 n) {
-            crc = Crc(crc, d, n);
-            if (!EscribeTodo(salida.get(), d, n)) {
-                error = errno;
-                return false;
-            }
-            bytes += n;
-            if (avance) avance(bytes);
-            return true;
-        });
-        if (r == -2) return FalloDeSistema(fallo, QStringLiteral("No se puede escribir '") + e.ruta + QLatin1Char('\''), error);
-        if (r < 0) return FalloDeSistema(fallo, QStringLiteral("No se puede leer el archivo"), errno);
-        if (r == 0) return Cortado(fallo);
-        if (crc != e.crc)
-            return Daño(fallo, QStringLiteral("El archivo ARJ está dañado: el fichero ") + NombreLegible(e) +
-                                   QStringLiteral(" no pasa la comprobación de CRC."));
+        // Los datos, del archivo al fichero con el núcleo; el CRC de ese tramo del
+        // archivo se comprueba en otro hilo mientras se sigue con las demás.
+        const qint64 n = e.tamañoComprimido;
+        qint64 copiados = conNúcleo ? CopiaConNúcleo(fd.get(), e.posiciónDeDatos, salida.get(), 0, n) : -1;
+        if (copiados < 0 && conNúcleo && !SinCopiaDelNúcleo(errno))
+            return FalloDeSistema(fallo, QStringLiteral("No se puede escribir '") + e.ruta + QLatin1Char('\''), errno);
+        if (copiados < 0) {
+            conNúcleo = false;
+            quint32 crc = 0;
+            int error = 0;
+            const int r = lector.Toma(e.posiciónDeDatos, n, [&](const char* d, qint64 k) {
+                crc = Crc(crc, d, k);
+                if (!EscribeTodo(salida.get(), d, k)) {
+                    error = errno;
+                    return false;
+                }
+                return true;
+            });
+            if (r == -2)
+                return FalloDeSistema(fallo, QStringLiteral("No se puede escribir '") + e.ruta + QLatin1Char('\''), error);
+            if (r < 0) return FalloDeSistema(fallo, QStringLiteral("No se puede leer el archivo"), errno);
+            if (r == 0) return Cortado(fallo);
+            if (crc != e.crc)
+                return Daño(fallo, QStringLiteral("El archivo ARJ está dañado: el fichero ") + NombreLegible(e) +
+                                       QStringLiteral(" no pasa la comprobación de CRC."));
+            copiados = n;
+        } else if (copiados < n) {
+            return Cortado(fallo);
+        } else {
+            const qint64 orden = &e - entradas.constData();
+            const int archivoFd = fd.get();
+            const qint64 desde = e.posiciónDeDatos;
+            const quint32 esperado = e.crc;
+            const QString legible = NombreLegible(e);
+            trabajos.Encarga([&fallos, orden, archivoFd, desde, n, esperado, legible](std::vector<char>& búfer) {
+                quint32 crc = 0;
+                const int r = CrcDe(archivoFd, desde, n, búfer, crc);
+                FalloARJ f;
+                if (r < 0)
+                    FalloDeSistema(f, QStringLiteral("No se puede leer el archivo"), errno);
+                else if (r == 0)
+                    Cortado(f);
+                else if (crc != esperado)
+                    Daño(f, QStringLiteral("El archivo ARJ está dañado: el fichero ") + legible +
+                                QStringLiteral(" no pasa la comprobación de CRC."));
+                if (f.clase != FalloARJ::Clase::Ninguno) fallos.Anota(orden, f);
+            });
+        }
+        bytes += copiados;
+        if (avance) avance(bytes);
         ::fchmod(salida.get(), e.permisos());
         const struct timespec tiempos[2] = {{time_t(e.segundosUnix()), 0}, {time_t(e.segundosUnix()), 0}};
         ::futimens(salida.get(), tiempos);
         if (salida.Cierra() != 0)
             return FalloDeSistema(fallo, QStringLiteral("No se puede escribir '") + e.ruta + QLatin1Char('\''), errno);
+    }
+    trabajos.Espera();
+    if (fallos.Hay()) {
+        fallo = fallos.fallo();
+        return false;
     }
     // Los de dentro antes que los de fuera: la fecha de uno no la cambia otro.
     std::sort(directorios.begin(), directorios.end(),
@@ -530,6 +699,8 @@ bool ExtraeARJ(const QString& archivo, const QList<CabeceraARJ>& entradas, const
 EscritorARJ::EscritorARJ() = default;
 
 EscritorARJ::~EscritorARJ() {
+    // Los hilos escriben en el archivo: antes de cerrarlo, que acaben.
+    trabajos_.reset();
     if (fd_ >= 0) ::close(fd_);
 }
 
@@ -626,36 +797,6 @@ bool EscritorARJ::Cabecera(const QByteArray& nombre, quint8 tipo, quint32 tamañ
     return true;
 }
 
-bool EscritorARJ::ParcheaCRC(qint64 básica, quint32 crc, FalloARJ& fallo) {
-    // básica: posición del primer byte de la cabecera básica; su tamaño va justo antes.
-    auto corrige = [&](char* p, int tamaño) {
-        E32(p + 20, crc);
-        E32(p + tamaño, Crc(0, p, tamaño));
-    };
-    if (básica >= posición_) {
-        char* p = búfer_.data() + (básica - posición_);
-        corrige(p, L16(p - 2));
-        return true;
-    }
-    // Ya está en el fichero: se relee, se corrige y se vuelve a escribir en su sitio.
-    char tam[2];
-    if (LeeEn(fd_, tam, 2, básica - 2) <= 0) return FalloDeEscritura(fallo, errno ? errno : EIO);
-    const int tamaño = L16(tam);
-    std::vector<char> cabecera(size_t(tamaño + 4));
-    if (LeeEn(fd_, cabecera.data(), tamaño + 4, básica) <= 0) return FalloDeEscritura(fallo, errno ? errno : EIO);
-    corrige(cabecera.data(), tamaño);
-    qint64 hecho = 0;
-    while (hecho < tamaño + 4) {
-        const ssize_t w = ::pwrite(fd_, cabecera.data() + hecho, size_t(tamaño + 4 - hecho), básica + hecho);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return FalloDeEscritura(fallo, errno);
-        }
-        hecho += w;
-    }
-    return true;
-}
-
 bool EscritorARJ::Vacía(FalloARJ& fallo) {
     const char* d = búfer_.constData();
     qint64 n = búfer_.size();
@@ -700,6 +841,50 @@ bool EscritorARJ::AñadeDatos(const QByteArray& nombre, const QByteArray& datos,
            Escribe(datos.constData(), datos.size(), fallo);
 }
 
+namespace {
+
+// Lo que se mira de un fichero para saber si ha cambiado mientras se guardaba.
+bool MismoEstado(const struct stat& a, const struct stat& b) {
+    return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+FalloARJ HaCambiado(const QByteArray& nombre) {
+    return {FalloARJ::Clase::Sistema,
+            QStringLiteral("El fichero '") + QFile::decodeName(nombre) + QStringLiteral("' ha cambiado mientras se guardaba."),
+            0};
+}
+
+}  // namespace
+
+bool EscritorARJ::CopiaSinNúcleo(int fd, qint64 tamaño, qint64 desde, FalloARJ& fallo, const QByteArray& nombre) {
+    std::vector<char> búfer(size_t(std::min<qint64>(std::max<qint64>(tamaño - desde, 1), kBúfer)));
+    qint64 hecho = desde;
+    while (hecho < tamaño) {
+        const qint64 trozo = std::min<qint64>(tamaño - hecho, qint64(búfer.size()));
+        const int r = LeeEn(fd, búfer.data(), trozo, hecho);
+        if (r < 0)
+            return FalloDeSistema(fallo, QStringLiteral("No se puede leer '") + QFile::decodeName(nombre) + QLatin1Char('\''),
+                                  errno);
+        if (r == 0) {
+            fallo = HaCambiado(nombre);
+            return false;
+        }
+        qint64 escrito = 0;
+        while (escrito < trozo) {
+            const ssize_t w = ::pwrite(fd_, búfer.data() + escrito, size_t(trozo - escrito), posición_ + hecho + escrito);
+            if (w < 0) {
+                if (errno == EINTR) continue;
+                return FalloDeEscritura(fallo, errno);
+            }
+            if (w == 0) return FalloDeEscritura(fallo, ENOSPC);
+            escrito += w;
+        }
+        hecho += trozo;
+    }
+    return true;
+}
+
 bool EscritorARJ::AñadeFichero(const QByteArray& nombre, int fd, qint64 tamaño, unsigned permisos, quint32 fecha,
                                FalloARJ& fallo, const AvanceARJ& avance) {
     if (tamaño < 0 || tamaño > qint64(0xFFFFFFFFu)) {
@@ -709,55 +894,97 @@ bool EscritorARJ::AñadeFichero(const QByteArray& nombre, int fd, qint64 tamaño
                  0};
         return false;
     }
-    qint64 posiciónDeLaBásica = 0;
-    if (!Cabecera(nombre, TipoARJBinario, quint32(tamaño), 0, 0x1000u | (permisos & 07777u), fecha, fallo,
-                  &posiciónDeLaBásica))
+    struct stat antes {};
+    if (::fstat(fd, &antes) != 0)
+        return FalloDeSistema(fallo, QStringLiteral("No se puede leer '") + QFile::decodeName(nombre) + QLatin1Char('\''),
+                              errno);
+    qint64 básica = 0;
+    if (!Cabecera(nombre, TipoARJBinario, quint32(tamaño), 0, 0x1000u | (permisos & 07777u), fecha, fallo, &básica))
         return false;
-    const qint64 básica = posiciónDeLaBásica;
-    quint32 crc = 0;
-    qint64 quedan = tamaño;
-    // Se lee directamente en el búfer de salida: una sola copia.
-    while (quedan > 0) {
-        if (búfer_.size() >= kBúfer && !Vacía(fallo)) return false;
-        const qint64 hueco = std::min<qint64>(quedan, kBúfer - búfer_.size());
-        const qsizetype antes = búfer_.size();
-        búfer_.resize(antes + hueco);
-        const ssize_t r = ::read(fd, búfer_.data() + antes, size_t(hueco));
-        if (r <= 0) {
-            búfer_.resize(antes);
-            if (r < 0 && errno == EINTR) continue;
-            if (r < 0) return FalloDeSistema(fallo, QStringLiteral("No se puede leer '") + QFile::decodeName(nombre) +
-                                                        QLatin1Char('\''),
-                                             errno);
-            fallo = {FalloARJ::Clase::Sistema,
-                     QStringLiteral("El fichero '") + QFile::decodeName(nombre) +
-                         QStringLiteral("' ha cambiado mientras se guardaba."),
-                     0};
-            return false;
+    // La cabecera provisional (CRC 0) se guarda para escribirla luego con el CRC bueno.
+    const char* p = búfer_.constData() + (básica - posición_);
+    // Desde la marca 60 EA hasta el CRC de la básica.
+    QByteArray cabecera(p - 4, 4 + L16(p - 2) + 4);
+    if (!Vacía(fallo)) return false;
+
+    // Los datos, con el núcleo: no pasan por aquí.
+    qint64 copiados = 0;
+    if (conNúcleo_) {
+        copiados = CopiaConNúcleo(fd, 0, fd_, posición_, tamaño);
+        if (copiados < 0) {
+            if (!SinCopiaDelNúcleo(errno)) return FalloDeEscritura(fallo, errno);
+            conNúcleo_ = false;
+            copiados = 0;
         }
-        búfer_.resize(antes + r);
-        crc = Crc(crc, búfer_.constData() + antes, r);
-        quedan -= r;
-        procesados_ += r;
-        if (avance) avance(procesados_);
     }
-    // Si aún da más, ha crecido mientras tanto: lo guardado no sería el fichero entero.
+    if (!conNúcleo_) {
+        if (!CopiaSinNúcleo(fd, tamaño, 0, fallo, nombre)) return false;
+        copiados = tamaño;
+    }
+    // Si da menos o más, o lo han tocado, lo guardado no sería el fichero entero.
     char más;
-    ssize_t r;
-    do r = ::read(fd, &más, 1);
-    while (r < 0 && errno == EINTR);
-    if (r != 0) {
-        fallo = {FalloARJ::Clase::Sistema,
-                 QStringLiteral("El fichero '") + QFile::decodeName(nombre) +
-                     QStringLiteral("' ha cambiado mientras se guardaba."),
-                 0};
+    struct stat después {};
+    if (copiados != tamaño || LeeEn(fd, &más, 1, tamaño) != 0 || ::fstat(fd, &después) != 0 ||
+        !MismoEstado(antes, después)) {
+        fallo = HaCambiado(nombre);
         return false;
     }
-    return ParcheaCRC(básica, crc, fallo);
+    posición_ += tamaño;
+    procesados_ += tamaño;
+    if (avance) avance(procesados_);
+
+    // El CRC del original, en otro hilo; luego su cabecera, en su sitio.
+    const int propio = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (propio < 0)
+        return FalloDeSistema(fallo, QStringLiteral("No se puede leer '") + QFile::decodeName(nombre) + QLatin1Char('\''),
+                              errno);
+    if (!trabajos_) {
+        trabajos_ = std::make_unique<TrabajosARJ>();
+        fallos_ = std::make_unique<PrimerFalloARJ>();
+    }
+    const qint64 orden = ++encargados_;
+    const int archivo = fd_;
+    PrimerFalloARJ* fallos = fallos_.get();
+    trabajos_->Encarga([=](std::vector<char>& búfer) mutable {
+        FalloARJ f;
+        quint32 crc = 0;
+        const int r = CrcDe(propio, 0, tamaño, búfer, crc);
+        struct stat ahora {};
+        if (r < 0)
+            FalloDeSistema(f, QStringLiteral("No se puede leer '") + QFile::decodeName(nombre) + QLatin1Char('\''), errno);
+        else if (r == 0 || ::fstat(propio, &ahora) != 0 || !MismoEstado(antes, ahora))
+            f = HaCambiado(nombre);
+        ::close(propio);
+        if (f.clase == FalloARJ::Clase::Ninguno) {
+            char* c = cabecera.data();
+            const int tamañoBásica = int(cabecera.size()) - 8;
+            E32(c + 4 + 20, crc);
+            E32(c + 4 + tamañoBásica, Crc(0, c + 4, tamañoBásica));
+            qint64 hecho = 0;
+            while (hecho < cabecera.size()) {
+                const ssize_t w = ::pwrite(archivo, c + hecho, size_t(cabecera.size() - hecho), básica - 4 + hecho);
+                if (w < 0) {
+                    if (errno == EINTR) continue;
+                    FalloDeSistema(f, QStringLiteral("No se puede escribir el archivo"), errno);
+                    break;
+                }
+                hecho += w;
+            }
+        }
+        if (f.clase != FalloARJ::Clase::Ninguno) fallos->Anota(orden, f);
+    });
+    return true;
 }
 
 bool EscritorARJ::Termina(FalloARJ& fallo) {
     if (fd_ < 0) return FalloDeEscritura(fallo, EBADF);
+    if (trabajos_) {
+        trabajos_->Espera();
+        if (fallos_->Hay()) {
+            fallo = fallos_->fallo();
+            return false;
+        }
+    }
     const char fin[4] = {char(kId0), char(kId1), 0, 0};
     if (!Escribe(fin, 4, fallo) || !Vacía(fallo)) return false;
     if (::fdatasync(fd_) != 0) return FalloDeEscritura(fallo, errno);

@@ -20,6 +20,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 // Tipos de entrada de la cabecera.
 inline constexpr quint8 TipoARJBinario = 0;
@@ -93,13 +94,19 @@ bool PruebaDatosARJ(const QString& archivo, const QList<CabeceraARJ>& entradas, 
 // rutas relativas sin "..", sólo ficheros y directorios) en el directorio, que ha de
 // existir y estar vacío. Comprueba el CRC de cada fichero al escribirlo; nunca
 // sobrescribe nada (una entrada repetida es un fallo). Lo que deja a medias al fallar
-// lo quita quien llama (el directorio es provisional).
+// lo quita quien llama (el directorio es provisional). Los datos los copia el núcleo
+// (copy_file_range) y los CRC se comprueban a la vez en varios hilos.
 bool ExtraeARJ(const QString& archivo, const QList<CabeceraARJ>& entradas, const QString& directorio,
                FalloARJ& fallo, const AvanceARJ& avance = {});
 
-// Escritor de bajo nivel: cabecera principal, entradas una a una y final. Los datos se
-// escriben con un búfer grande, con el CRC calculado al copiar; al terminar, un solo
-// fdatasync del archivo.
+// Los hilos que calculan CRC mientras se copia.
+class TrabajosARJ;
+class PrimerFalloARJ;
+
+// Escritor de bajo nivel: cabecera principal, entradas una a una y final. Los datos de
+// los ficheros los copia el núcleo (copy_file_range) tras su cabecera provisional; el
+// CRC del original se calcula en varios hilos a la vez y se escribe después en su
+// cabecera. Al terminar, un solo fdatasync del archivo.
 class EscritorARJ {
 public:
     EscritorARJ();
@@ -111,13 +118,14 @@ public:
     // cabecera principal ("ESCUELA.LDX"); fecha en segundos UNIX.
     bool Abre(const QString& ruta, const QByteArray& nombreEnCabecera, quint32 fecha, FalloARJ& fallo);
     bool AñadeDirectorio(const QByteArray& nombre, unsigned permisos, quint32 fecha, FalloARJ& fallo);
-    // Copia `tamaño` bytes de fd (abierto para leer, al principio). Si el fichero da
-    // otro número de bytes (ha cambiado mientras tanto) es un fallo.
+    // Copia `tamaño` bytes de fd (abierto para leer, al principio; se puede cerrar al
+    // volver). Si el fichero da otro número de bytes o cambia mientras tanto es un
+    // fallo, que puede llegar en Termina.
     bool AñadeFichero(const QByteArray& nombre, int fd, qint64 tamaño, unsigned permisos, quint32 fecha,
                       FalloARJ& fallo, const AvanceARJ& avance = {});
     bool AñadeDatos(const QByteArray& nombre, const QByteArray& datos, unsigned permisos, quint32 fecha,
                     FalloARJ& fallo);
-    // Marca del final, lo pendiente al disco, fdatasync y cierre.
+    // Espera a los CRC, marca del final, lo pendiente al disco, fdatasync y cierre.
     bool Termina(FalloARJ& fallo);
 
     qint64 escritos() const { return posición_ + qint64(búfer_.size()); }
@@ -125,7 +133,7 @@ public:
 private:
     bool Cabecera(const QByteArray& nombre, quint8 tipo, quint32 tamaño, quint32 crc, unsigned modo,
                   quint32 fecha, FalloARJ& fallo, qint64* posiciónDeLaBásica);
-    bool ParcheaCRC(qint64 posiciónDeLaCabecera, quint32 crc, FalloARJ& fallo);
+    bool CopiaSinNúcleo(int fd, qint64 tamaño, qint64 desde, FalloARJ& fallo, const QByteArray& nombre);
     bool Vacía(FalloARJ& fallo);
     bool Escribe(const char* datos, qint64 n, FalloARJ& fallo);
     bool FalloDeEscritura(FalloARJ& fallo, int valor);
@@ -135,4 +143,8 @@ private:
     QByteArray búfer_;
     qint64 posición_ = 0;   // bytes ya escritos en el fichero
     qint64 procesados_ = 0; // bytes de datos copiados, para el avance
+    std::unique_ptr<TrabajosARJ> trabajos_;
+    std::unique_ptr<PrimerFalloARJ> fallos_;
+    qint64 encargados_ = 0;
+    bool conNúcleo_ = true;  // copy_file_range funciona entre estos ficheros
 };
