@@ -65,10 +65,13 @@ frmDatosDeEducadores::frmDatosDeEducadores(QWidget* padre)
     MonitorizaTambién(cmdCambiarPassword);
 
     // El alta pide la contraseña después de confirmar y la baja se niega antes con el
-    // educador activo: estas dos órdenes son de esta ventana, no las comunes.
+    // educador activo: estas órdenes pasan por esta ventana, no por las comunes.
     disconnect(cmdAlta, &QPushButton::clicked, this, nullptr);
+    disconnect(cmdEditar, &QPushButton::clicked, this, nullptr);
     disconnect(cmdBaja, &QPushButton::clicked, this, nullptr);
     connect(cmdAlta, &QPushButton::clicked, this, Protegido(QStringLiteral("cmdAlta_Click"), [this] { cmdAlta_Click(); }));
+    connect(cmdEditar, &QPushButton::clicked, this,
+            Protegido(QStringLiteral("cmdEditar_Click"), [this] { cmdEditar_Click(); }));
     connect(cmdBaja, &QPushButton::clicked, this, Protegido(QStringLiteral("cmdBaja_Click"), [this] { cmdBaja_Click(); }));
     // Después de los comunes de boxNombre: aquí van los límites de quien no administra.
     connect(boxNombre, &QComboBox::editTextChanged, this,
@@ -141,7 +144,9 @@ void frmDatosDeEducadores::MuestraRegistro(const Registro& registro) {
     PonNivel(nivel.isValid() && !nivel.isNull() ? nivel.toInt() : -1);
 }
 
-void frmDatosDeEducadores::LimpiaCampos() { PonNivel(-1); }
+void frmDatosDeEducadores::LimpiaCampos() { BorraCampos(); }
+
+void frmDatosDeEducadores::BorraCampos() { PonNivel(-1); }
 
 void frmDatosDeEducadores::CopiaCamposAlRegistro(int, Registro& registro) {
     // La contraseña no va aquí: se guarda al establecerla, en el registro que la pidió,
@@ -238,7 +243,17 @@ void frmDatosDeEducadores::cmdCambiarPassword_Click() {
 
 // ---------------------------------------------------------------- alta y baja
 
-void frmDatosDeEducadores::cmdAlta_Click() { RealizaAltaDeEducador(); }
+void frmDatosDeEducadores::cmdAlta_Click() { RealizaAltaOModificación(OperaciónAlta); }
+
+void frmDatosDeEducadores::cmdEditar_Click() { RealizaAltaOModificación(OperaciónModificación); }
+
+void frmDatosDeEducadores::RealizaAltaOModificación(int operación) {
+    // La modificación no toca la contraseña: la común basta, con los límites de esta ventana.
+    if (operación == OperaciónAlta)
+        RealizaAltaDeEducador();
+    else
+        VentanaDeRegistro::RealizaAltaOModificación(operación);
+}
 
 void frmDatosDeEducadores::RealizaAltaDeEducador() {
     if (!EsAdministrador()) {

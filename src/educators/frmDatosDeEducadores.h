@@ -30,7 +30,7 @@ public:
 protected:
     // MuestraDatosDelEducador: el nivel del registro en boxNivel.
     void MuestraRegistro(const Registro& registro) override;
-    // BorraCampos: boxNivel sin elegir.
+    // Lo que pide la ventana común al limpiar: BorraCampos.
     void LimpiaCampos() override;
     void CopiaCamposAlRegistro(int operación, Registro& registro) override;
     // Sin nivel elegido no hay alta ni modificación.
@@ -50,12 +50,17 @@ private:
     // Pide la contraseña (0 establecer, 1 cambiar) y devuelve su forma protegida, o ""
     // si se canceló. Si el educador de la ventana existe, la guarda ya en su registro.
     QString PideContraseña(int modo);
+    // boxNivel sin elegir.
+    void BorraCampos();
+    // Alta (0) con su contraseña, propia de esta ventana, o Modificación (1), la común.
+    void RealizaAltaOModificación(int operación);
     void RealizaAltaDeEducador();
 
     void boxNombre_Click(int índice);
     void boxNombre_Change();
     void boxNivel_Click();
     void cmdAlta_Click();
+    void cmdEditar_Click();
     void cmdBaja_Click();
     void cmdCambiarPassword_Click();
 
