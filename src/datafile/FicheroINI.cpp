@@ -315,9 +315,11 @@ bool AnalizaLíneaINI(const QString& línea, int& índice, QString& mensaje) {
     return false;
 }
 
-bool CreaFicheroINIPorDefecto() {
+namespace {
+
+QStringList LíneasPorDefecto() {
     auto def = [](const char* clave) { return LíneaDelFicheroINIPorDefecto(QString::fromUtf8(clave)); };
-    const QStringList contenido{
+    return {
         QStringLiteral("[INICIAL]"),
         def("VozInicial"),
         QString(),
@@ -333,7 +335,17 @@ bool CreaFicheroINIPorDefecto() {
         def("EscucharSonidos"),
         def("GuardarDatosEstadísticos"),
     };
-    return EscribeLíneas(contenido);
+}
+
+}  // namespace
+
+bool CreaFicheroINIPorDefecto() {
+    const QStringList contenido = LíneasPorDefecto();
+    if (EscribeLíneas(contenido)) return true;
+    // Sin fichero se trabaja con las opciones por defecto en memoria: ya se ha dado
+    // el aviso del fichero y no hace falta otro por cada opción.
+    líneas = contenido;
+    return false;
 }
 
 bool CargaFicheroINI() {
@@ -344,6 +356,8 @@ bool CargaFicheroINI() {
     if (!fichero.open(QIODevice::ReadOnly) || QFileInfo(fichero.fileName()).isDir()) {
         cargaFallida = QFileInfo::exists(fichero.fileName());
         AvisaErrorDeFichero(fichero, errno);
+        // Lo que no se pudo leer vale lo de por defecto, sin más avisos.
+        líneas = LíneasPorDefecto();
         return false;
     }
     errno = 0;
@@ -351,6 +365,7 @@ bool CargaFicheroINI() {
     if (fichero.error() != QFileDevice::NoError) {
         cargaFallida = true;
         AvisaErrorDeFichero(fichero, errno);
+        líneas = LíneasPorDefecto();
         return false;
     }
     cargaFallida = false;

@@ -32,9 +32,11 @@ QString LíneaDelFicheroINIPorDefecto(const QString& clave);
 bool ValorINICorrecto(const QString& clave, const QString& valor);
 bool AnalizaLíneaINI(const QString& línea, int& índice, QString& mensaje);
 
-// Escribe el fichero con sus 14 líneas por defecto; falso (tras avisar) si no se pudo.
+// Escribe el fichero con sus 14 líneas por defecto; falso (tras avisar) si no se pudo,
+// y entonces esas 14 líneas quedan en memoria.
 bool CreaFicheroINIPorDefecto();
-// Carga el fichero en memoria (sustituye lo que hubiera); falso (tras avisar) si no se pudo leer.
+// Carga el fichero en memoria (sustituye lo que hubiera); falso (tras avisar) si no se
+// pudo leer, y entonces quedan en memoria las 14 líneas por defecto.
 bool CargaFicheroINI();
 // Avisa de cada línea mala y de cada opción que falta, repara y, si cambió algo, reescribe.
 void VerificaFicheroINI();

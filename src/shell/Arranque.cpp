@@ -26,6 +26,9 @@ QString& pedido() {
     return ruta;
 }
 
+// El fichero de opciones no se pudo crear: las de por defecto ya están en memoria.
+bool opcionesSinFichero = false;
+
 QString Absoluta(const QString& ruta) { return QDir::cleanPath(QDir(ruta).absolutePath()); }
 
 // Los avisos del arranque se ven con el puntero normal; después vuelve el reloj de arena.
@@ -116,6 +119,7 @@ void CambiaAlDirectorioDeAplicación() {
 }
 
 void CreaFicheroINISiFalta() {
+    opcionesSinFichero = false;
     if (ExisteFicheroINI()) return;
     AvisoConPunteroNormal(
         QStringLiteral("No se ha encontrado el fichero '") + QStringLiteral("LUDEX.INI") +
@@ -123,12 +127,14 @@ void CreaFicheroINISiFalta() {
                            "funciona correctamente deberá modificar una o varias de las opciones disponibles "
                            "en el menú 'OPCIONES'."),
         vbInformation, false);
-    CreaFicheroINIPorDefecto();
+    opcionesSinFichero = !CreaFicheroINIPorDefecto();
 }
 
 void CargaYVerificaOpciones() {
-    CargaFicheroINI();
-    VerificaFicheroINI();
+    // Un fichero que no se pudo crear ni se vuelve a leer ni se verifica: un solo aviso
+    // del fichero basta, y no hay opciones leídas de las que avisar.
+    if (opcionesSinFichero) return;
+    if (CargaFicheroINI()) VerificaFicheroINI();
 }
 
 void CompruebaRutasDeTrabajo() {

@@ -734,9 +734,13 @@ void PruebaFicheroINI::writeErrors() {
         break;
     }
     QVERIFY(!ExisteFicheroINI());
+    QString resto = "resto de una carga anterior";
+    GestiónDelFicheroINI(opAñadeLíneaINI, resto, 0);
     QVERIFY(!CreaFicheroINIPorDefecto());
     QCOMPARE(s.avisos.textos(), QStringList{aviso});
     compruebaAvisos(s);
+    // Se trabaja con las opciones por defecto en memoria, sin avisos por cada una.
+    QCOMPARE(LíneasDelFicheroINI(), líneasPorDefecto);
 
     // Un fallo al guardar no pierde lo que hay en memoria ni acaba el programa.
     s.avisos.limpia();
@@ -773,31 +777,38 @@ void PruebaFicheroINI::loadErrors() {
         escribe(ilegible);
         QVERIFY(QFile::setPermissions(ruta(), QFile::WriteOwner));
     }
+    const int escriturasAntes = EscriturasDelFicheroINI();
     QVERIFY(!CargaFicheroINI());
     QCOMPARE(s.avisos.textos(), QStringList{avisoDeCarga});
-    QVERIFY(LíneasDelFicheroINI().isEmpty());
+    compruebaAvisos(s);
 
-    // Se sigue con las opciones por defecto en memoria.
+    // Se sigue con las 14 líneas por defecto en memoria, que no necesitan reparación:
+    // nada de un aviso por opción cuando no se ha leído ninguna.
+    QCOMPARE(LíneasDelFicheroINI(), líneasPorDefecto);
     s.avisos.limpia();
     VerificaFicheroINI();
-    compruebaAvisos(s);
-    QStringList avisos = s.avisos.textos();
-    QCOMPARE(avisos.size(), avisoAlEscribir.isEmpty() ? 9 : 10);
-    if (!avisoAlEscribir.isEmpty()) QCOMPARE(avisos.last(), avisoAlEscribir);
+    QCOMPARE(s.avisos.textos(), QStringList{});
     QCOMPARE(LeeVariableINI("TiempoEventoFracaso"), QString("30"));
-    QCOMPARE(LíneasDelFicheroINI().size(), 9);
+    QCOMPARE(s.avisos.textos(), QStringList{});
+    QCOMPARE(EscriturasDelFicheroINI(), escriturasAntes);
     QVERIFY(s.fin.textos.isEmpty());
+
+    // Un cambio del educador sí intenta guardarse, salvo encima de lo que no se pudo leer.
+    GuardaVariableINI("EscucharSonidos", "NO");
+    QCOMPARE(LeeVariableINI("EscucharSonidos"), QString("NO"));
     switch (caso) {
     case 0:
         // Sin fichero que proteger, las opciones se guardan en uno nuevo.
+        QCOMPARE(s.avisos.textos(), QStringList{});
         QCOMPARE(líneasDelDisco(), LíneasDelFicheroINI());
         break;
     case 1:
+        QCOMPARE(s.avisos.textos(), QStringList{avisoAlEscribir});
         QVERIFY(QFileInfo(ruta()).isDir());
         break;
     case 2:
         // Lo que no se pudo leer no se pisa con los valores por defecto.
-        GuardaVariableINI("EscucharSonidos", "NO");
+        QCOMPARE(s.avisos.textos(), QStringList{avisoAlEscribir});
         QVERIFY(QFile::setPermissions(ruta(), QFile::ReadOwner | QFile::WriteOwner));
         QCOMPARE(lee(), ilegible);
         break;

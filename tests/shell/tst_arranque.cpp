@@ -315,17 +315,18 @@ private slots:
         frmPrincipal principal;
         EjecutaSecuenciaDeArranque();
 
-        const QStringList textos = s.avisos.textos();
-        QStringList rutas;
-        for (const QString& t : textos)
-            if (t.startsWith(QStringLiteral("La ruta "))) rutas.append(t);
-        QStringList esperadas;
+        // Un solo aviso del fichero de opciones, ninguno por cada opción (no se ha leído
+        // ninguna), y los de las rutas.
+        QStringList esperados{TextoSinINI, QStringLiteral("Ruta no encontrada.")};
         for (const char* d : {"F_LUDEX", "BD_ACT", "BD_ACT/DIBUJOS", "BD_ACT/SONIDOS", "BD_ACT/VOCES",
                               "BD_ACT/BD", "BD_ACT/AVI", "TEMP"})
-            esperadas.append(TextoDeRuta(EnApp(QString::fromUtf8(d))));
-        QCOMPARE(rutas, esperadas);
-        QCOMPARE(textos.first(), TextoSinINI);
-        QCOMPARE(textos.last(), TextoSinFichero);
+            esperados.append(TextoDeRuta(EnApp(QString::fromUtf8(d))));
+        esperados.append(TextoSinFichero);
+        QCOMPARE(s.avisos.textos(), esperados);
+        // Se trabaja con las opciones por defecto.
+        QCOMPARE(LíneasDelFicheroINI().size(), 14);
+        QCOMPARE(LeeVariableINI(QStringLiteral("TiempoEventoFracaso")), QStringLiteral("30"));
+        QCOMPARE(s.avisos.textos(), esperados);
         QCOMPARE(NivelDeAccesoActivo, qint16(-2));
         QCOMPARE(principal.windowTitle(), QStringLiteral("LUDEX"));
     }
