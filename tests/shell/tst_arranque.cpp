@@ -475,6 +475,23 @@ private slots:
         QVERIFY(!portada.findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
     }
 
+    // Pasado su tiempo, la portada se cierra sola.
+    void splashClosesWhenItsTimerRunsOut() {
+        ServiciosDePrueba s;
+        frmPortada portada;
+        portada.show();
+        portada.Form_Activate();
+        auto* Timer1 = portada.findChild<QTimer*>(QStringLiteral("Timer1"));
+        QVERIFY(Timer1->isActive());
+        QVERIFY(portada.isVisible());
+        // Sin esperar los cinco segundos: el mismo temporizador, vencido ya.
+        Timer1->start(0);
+        QTRY_VERIFY(!portada.isVisible());
+        QCOMPARE(portada.result(), int(QDialog::Accepted));
+        QVERIFY(!Timer1->isActive());
+        QCOMPARE(s.fin.textos, QStringList{});
+    }
+
     void aboutWindow() {
         ServiciosDePrueba s;
         EstableceCursorDelRatón(PunteroDeEspera);
