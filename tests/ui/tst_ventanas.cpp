@@ -117,18 +117,47 @@ void PruebaVentanas::descripciones_data() {
     QTest::addColumn<int>("ancho");
     QTest::addColumn<int>("alto");
     QTest::addColumn<QList<int>>("ayudas");
-    QTest::newRow("principal") << "frmPrincipal" << "LUDEX" << 6735 << 2850 << QList<int>{};
-    QTest::newRow("sin título") << "frmAcción" << "" << 7365 << 4020 << QList<int>{};
-    QTest::newRow("dos ayudas") << "frmBaseDeDatos" << "Base de datos" << 4275 << 3465 << QList<int>{1020, 1080};
-    QTest::newRow("cinco ayudas") << "frmObjetoAccesiblePor" << "Objeto accesible por ..." << 7290 << 3585
-                                  << QList<int>{1210, 1250, 1270, 1320, 1340};
-    QTest::newRow("voz") << "frmSeleccionarVoz" << "" << 7020 << 1845 << QList<int>{1420, 1430, 1440, 1490};
-    QTest::newRow("contraseña") << "frmPassword" << "Cambiar contraseña" << 6780 << 1860 << QList<int>{1480};
-    QTest::newRow("estadísticos") << "frmDatosEstadísticos" << "Datos estadísticos" << 7725 << 5880
-                                  << QList<int>{1170, 1190};
-    QTest::newRow("miscelánea") << "frmOpcionesMiscelánea" << "Opciones: Miscelánea" << 5460 << 1950
-                                << QList<int>{1510};
-    QTest::newRow("letras") << "frmLetra" << "Letras empleadas en ejercicio I(3)" << 9375 << 3075 << QList<int>{1310};
+    // El inventario entero, ventana a ventana.
+    QTest::newRow("frmPrincipal") << "frmPrincipal" << "LUDEX" << 6735 << 2850 << QList<int>{};
+    QTest::newRow("frmPortada") << "frmPortada" << "" << 5745 << 5610 << QList<int>{};
+    QTest::newRow("frmAcercaDe") << "frmAcercaDe" << "Acerca De" << 7830 << 2475 << QList<int>{};
+    QTest::newRow("frmBaseDeDatos") << "frmBaseDeDatos" << "Base de datos" << 4275 << 3465 << QList<int>{1020, 1080};
+    QTest::newRow("frmCrearFicheroLUDEX") << "frmCrearFicheroLUDEX" << "Crear nuevo fichero LUDEX" << 7485 << 2040 << QList<int>{1010};
+    QTest::newRow("frmRenombrarFicheroLUDEX") << "frmRenombrarFicheroLUDEX" << "Renombrar fichero LUDEX actual" << 7995 << 2310 << QList<int>{1050};
+    QTest::newRow("frmAbrirDesdeDiskettes") << "frmAbrirDesdeDiskettes" << "Abrir fichero LUDEX desde diskettes" << 6930 << 4875 << QList<int>{1030};
+    QTest::newRow("frmEjercicios") << "frmEjercicios" << "Ejercicios" << 8775 << 5805 << QList<int>{1100};
+    QTest::newRow("frmAcción") << "frmAcción" << "" << 7365 << 4020 << QList<int>{};
+    QTest::newRow("frmDatosDeLaEtapaIII1") << "frmDatosDeLaEtapaIII1" << "Datos de la etapa III (1)" << 7215 << 4395 << QList<int>{1140};
+    QTest::newRow("frmSeleccionarVoz") << "frmSeleccionarVoz" << "" << 7020 << 1845 << QList<int>{1420, 1430, 1440, 1490};
+    QTest::newRow("frmFrasesTipo") << "frmFrasesTipo" << "Frases tipo" << 6870 << 4320 << QList<int>{1400};
+    QTest::newRow("frmPalabrasDigitalizadas") << "frmPalabrasDigitalizadas" << "Palabras digitalizadas" << 6840 << 4260 << QList<int>{1380};
+    QTest::newRow("frmProbarFrasesCompletas") << "frmProbarFrasesCompletas" << "Probar frases completas" << 7395 << 3810 << QList<int>{1410};
+    QTest::newRow("frmComentario") << "frmComentario" << "Comentarios" << 9255 << 5055 << QList<int>{1350};
+    QTest::newRow("frmFicha") << "frmFicha" << "Ficha del ..." << 5295 << 4710 << QList<int>{1550};
+    QTest::newRow("frmDibujo") << "frmDibujo" << "Dibujos" << 9390 << 5115 << QList<int>{1200};
+    QTest::newRow("frmLibro") << "frmLibro" << "Libros" << 9390 << 5415 << QList<int>{1240};
+    QTest::newRow("frmLibrosQueIncluyenADibujo") << "frmLibrosQueIncluyenADibujo" << "Libros que incluyen a un dibujo" << 7260 << 3585 << QList<int>{1220};
+    QTest::newRow("frmContornoDeUnDibujo") << "frmContornoDeUnDibujo" << "Contornos de dibujos" << 9255 << 3645 << QList<int>{1300};
+    QTest::newRow("frmLetra") << "frmLetra" << "Letras empleadas en ejercicio I(3)" << 9375 << 3075 << QList<int>{1310};
+    QTest::newRow("frmPalabraEmpleadaEnEjercicioI4") << "frmPalabraEmpleadaEnEjercicioI4" << "Palabras empleadas en ejercicio I(4)" << 9345 << 3060 << QList<int>{1330};
+    QTest::newRow("frmEventos") << "frmEventos" << "Eventos" << 7230 << 3690 << QList<int>{1450};
+    QTest::newRow("frmSonidosDeDibujos") << "frmSonidosDeDibujos" << "Sonidos de dibujos" << 7245 << 3840 << QList<int>{1360};
+    QTest::newRow("frmSecuenciasAVI") << "frmSecuenciasAVI" << "Secuencias AVI" << 9390 << 3705 << QList<int>{1280};
+    QTest::newRow("frmObjetoAccesiblePor") << "frmObjetoAccesiblePor" << "Objeto accesible por ..." << 7290 << 3585 << QList<int>{1210, 1250, 1270, 1320, 1340};
+    QTest::newRow("frmObjetosAccesibles") << "frmObjetosAccesibles" << "Objetos accesibles" << 7215 << 4245 << QList<int>{1130};
+    QTest::newRow("frmEncontrarFichero") << "frmEncontrarFichero" << "Encontrar fichero" << 6990 << 4335 << QList<int>{1230, 1290, 1370, 1390};
+    QTest::newRow("frmAlumno") << "frmAlumno" << "Datos de alumnos" << 9375 << 4575 << QList<int>{1110};
+    QTest::newRow("frmInspeccionarDatosEstadísticos") << "frmInspeccionarDatosEstadísticos" << "Inspeccionar datos estadísticos" << 7350 << 3960 << QList<int>{1160};
+    QTest::newRow("frmDatosEstadísticos") << "frmDatosEstadísticos" << "Datos estadísticos" << 7725 << 5880 << QList<int>{1170, 1190};
+    QTest::newRow("frmRepresentacionesGráficas") << "frmRepresentacionesGráficas" << "Representaciones gráficas" << 9390 << 5055 << QList<int>{1180};
+    QTest::newRow("frmCopiarDatosDelAlumno") << "frmCopiarDatosDelAlumno" << "Copiar datos de un alumno a otro" << 6330 << 4095 << QList<int>{1120};
+    QTest::newRow("frmDatosDeEducadores") << "frmDatosDeEducadores" << "Datos de educadores" << 9255 << 2550 << QList<int>{1470};
+    QTest::newRow("frmCambiarEducadorActivo") << "frmCambiarEducadorActivo" << "Cambiar educador activo" << 7410 << 2295 << QList<int>{1460};
+    QTest::newRow("frmPassword") << "frmPassword" << "Cambiar contraseña" << 6780 << 1860 << QList<int>{1480};
+    QTest::newRow("frmEntornoDeEjecución") << "frmEntornoDeEjecución" << "Entornos de ejecución" << 9375 << 5310 << QList<int>{1260};
+    QTest::newRow("frmPersonalizarEventos") << "frmPersonalizarEventos" << "Personalizar eventos" << 7245 << 4830 << QList<int>{1150};
+    QTest::newRow("frmOpcionesPersonalizarEventos") << "frmOpcionesPersonalizarEventos" << "Opciones: Personalizar eventos" << 7215 << 3405 << QList<int>{1500};
+    QTest::newRow("frmOpcionesMiscelánea") << "frmOpcionesMiscelánea" << "Opciones: Miscelánea" << 5460 << 1950 << QList<int>{1510};
 }
 
 void PruebaVentanas::descripciones() {
