@@ -103,6 +103,7 @@ private slots:
     void compressedGoesToProgram();
     void packRefusesLinks();
     void unpackKeepsSkeletonAndRefusesFiles();
+    void manyFilesCheckedWhileCopying();
 
 private:
     ServiciosDePrueba servicios_;
@@ -355,4 +356,54 @@ void PruebaArchivoNativo::unpackKeepsSkeletonAndRefusesFiles() {
 }
 
 QTEST_MAIN(PruebaArchivoNativo)
+// Muchos ficheros: los CRC se calculan en varios hilos mientras el núcleo copia. Lo
+// escrito lo acepta arj, y un byte cambiado en uno cualquiera se descubre al extraer,
+// con su nombre, sin dejar nada.
+void PruebaArchivoNativo::manyFilesCheckedWhileCopying() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString árbol = dir.path() + "/BD_ACT";
+    for (int i = 0; i < 300; ++i)
+        Escribe(QStringLiteral("%1/DIBUJOS/d%2.bmp").arg(árbol).arg(i, 3, 10, QChar('0')),
+                Aleatorio(1 + (i * 7919) % 60000, quint32(100 + i)));
+    const auto antes = Instantánea(árbol);
+    const QString ldx = dir.path() + "/MUCHOS.LDX";
+    ArchivadorNativo nativo;
+    nativo.MuestraProgreso(false);
+    const ResultadoDelArchivador r = nativo.Empaqueta(ldx, dir.path(), "BD_ACT");
+    QVERIFY2(r.ok, qPrintable(r.mensaje));
+    QByteArray salida;
+    QCOMPARE(CorreArj({"t", "-+", "-y", ldx}, dir.path(), &salida), 0);
+
+    const QString bien = dir.path() + "/bien/BD_ACT";
+    QDir().mkpath(QFileInfo(bien).path());
+    const ResultadoDelArchivador x = nativo.Desempaqueta(ldx, bien);
+    QVERIFY2(x.ok, qPrintable(x.mensaje));
+    QCOMPARE(Instantánea(bien), antes);
+
+    // Un byte cambiado en los datos de un fichero del medio.
+    QList<CabeceraARJ> cabeceras;
+    FalloARJ f;
+    QVERIFY(LeeCabecerasARJ(ldx, cabeceras, f));
+    const auto dañada = std::find_if(cabeceras.begin(), cabeceras.end(),
+                                     [](const CabeceraARJ& c) { return c.ruta.endsWith("d150.bmp"); });
+    QVERIFY(dañada != cabeceras.end());
+    {
+        QFile archivo(ldx);
+        QVERIFY(archivo.open(QIODevice::ReadWrite));
+        QVERIFY(archivo.seek(dañada->posiciónDeDatos + dañada->tamañoComprimido / 2));
+        char c = 0;
+        QVERIFY(archivo.getChar(&c));
+        QVERIFY(archivo.seek(dañada->posiciónDeDatos + dañada->tamañoComprimido / 2));
+        QVERIFY(archivo.putChar(char(c ^ 0x5A)));
+    }
+    const QString mal = dir.path() + "/mal/BD_ACT";
+    QDir().mkpath(QFileInfo(mal).path());
+    const ResultadoDelArchivador y = nativo.Desempaqueta(ldx, mal);
+    QVERIFY(!y.ok);
+    QVERIFY2(y.mensaje.contains("d150.bmp") && y.mensaje.contains("CRC"), qPrintable(y.mensaje));
+    QVERIFY(!QFileInfo::exists(mal));
+    QVERIFY(Sobras(dir.path() + "/mal").isEmpty());
+}
+
 #include "tst_archivonativo.moc"
