@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -94,6 +95,39 @@ bool PunteroEs(int dibujo) {
     const QCursor* puntero = QApplication::overrideCursor();
     return puntero && puntero->pixmap().toImage() == DibujoDeArrastreDeListas(dibujo).toImage();
 }
+
+// Apunta el puntero del ratón que había cuando empezó a construirse cada ventana: el
+// primer control que se le añade llega antes de su carga, que pone y quita el suyo.
+class PunteroAlConstruir : public QObject {
+public:
+    PunteroAlConstruir() {
+        // Las que ya estaban no cuentan: lo que se les añada ahora no es su construcción.
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w)) Apunta(d);
+        qApp->installEventFilter(this);
+    }
+    ~PunteroAlConstruir() override { qApp->removeEventFilter(this); }
+    // "frmX|puntero" por cada ventana construida, en orden.
+    QStringList vistos;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() != QEvent::ChildAdded) return false;
+        auto* d = qobject_cast<QDialog*>(objeto);
+        if (!d || conocidas_.contains(objeto)) return false;
+        Apunta(d);
+        vistos << QStringLiteral("%1|%2").arg(d->objectName()).arg(CursorDelRatónActual());
+        return false;
+    }
+
+private:
+    void Apunta(QDialog* d) {
+        QObject* objeto = d;
+        conocidas_.insert(objeto);
+        connect(d, &QObject::destroyed, this, [this, objeto] { conocidas_.remove(objeto); });
+    }
+    QSet<QObject*> conocidas_;
+};
 
 }  // namespace
 
@@ -725,8 +759,12 @@ void PruebaLibro::menuAbreLasVentanas() {
                       .arg(d->parentWidget() == &principal);
         return int(QDialog::Rejected);
     };
+    PunteroAlConstruir alConstruir;
     principal.EjecutaOrden(entrada);
     principal.ImaIconoDeLaBarra_Click(icono);
+    // Reloj de arena al construirla, puesto por quien la abre; ninguno ya cargada.
+    const QString construida = ventana + QStringLiteral("|%1").arg(int(PunteroDeEspera));
+    QCOMPARE(alConstruir.vistos, (QStringList{construida, construida}));
     const QString esperada = QStringLiteral("%1|%2|%3|0|1").arg(ventana, titulo).arg(ayuda);
     QCOMPARE(vistas, (QStringList{esperada, esperada}));
     QVERIFY(s_->fin.textos.isEmpty());

@@ -22,6 +22,7 @@
 #include "shell/ÓrdenesDeMaterial.h"
 #include "ui/Ayuda.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -47,6 +49,39 @@ T* Control(QWidget& w, const char* nombre) {
 QPushButton* Botón(QWidget& w, const char* nombre) { return Control<QPushButton>(w, nombre); }
 QComboBox* Combo(QWidget& w, const char* nombre) { return Control<QComboBox>(w, nombre); }
 QListWidget* Lista(QWidget& w, const char* nombre) { return Control<QListWidget>(w, nombre); }
+
+// Apunta el puntero del ratón que había cuando empezó a construirse cada ventana: el
+// primer control que se le añade llega antes de su carga, que pone y quita el suyo.
+class PunteroAlConstruir : public QObject {
+public:
+    PunteroAlConstruir() {
+        // Las que ya estaban no cuentan: lo que se les añada ahora no es su construcción.
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w)) Apunta(d);
+        qApp->installEventFilter(this);
+    }
+    ~PunteroAlConstruir() override { qApp->removeEventFilter(this); }
+    // "frmX|puntero" por cada ventana construida, en orden.
+    QStringList vistos;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() != QEvent::ChildAdded) return false;
+        auto* d = qobject_cast<QDialog*>(objeto);
+        if (!d || conocidas_.contains(objeto)) return false;
+        Apunta(d);
+        vistos << QStringLiteral("%1|%2").arg(d->objectName()).arg(CursorDelRatónActual());
+        return false;
+    }
+
+private:
+    void Apunta(QDialog* d) {
+        QObject* objeto = d;
+        conocidas_.insert(objeto);
+        connect(d, &QObject::destroyed, this, [this, objeto] { conocidas_.remove(objeto); });
+    }
+    QSet<QObject*> conocidas_;
+};
 
 // Elegir de la lista desplegable con el ratón.
 void Elige(QComboBox* caja, const QString& texto) {
@@ -224,7 +259,10 @@ void PruebaMaterial::ordenesDelMenu() {
         return int(QDialog::Rejected);
     };
     EstableceCursorDelRatón(PunteroPorDefecto);
+    PunteroAlConstruir alConstruir;
     principal.EjecutaOrden(entrada);
+    // Quien la abre pone el reloj de arena antes de construirla.
+    QCOMPARE(alConstruir.vistos, QStringList{ventana + QStringLiteral("|%1").arg(int(PunteroDeEspera))});
     QCOMPARE(abierta, ventana);
     QCOMPARE(título, titulo);
     QCOMPARE(padre, static_cast<QWidget*>(&principal));
