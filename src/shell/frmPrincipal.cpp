@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QKeySequence>
@@ -25,7 +26,9 @@
 #include <QMouseEvent>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QVBoxLayout>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -185,6 +188,46 @@ QString EntradaDeMenúDelIcono(int índice) {
     return QString::fromUtf8(kIconos[índice].entrada);
 }
 
+// ---------------------------------------------------------------- controles
+
+DiálogoComúnDeAyuda::DiálogoComúnDeAyuda(QObject* padre) : QObject(padre) {
+    setObjectName(QStringLiteral("CMDialog1"));
+}
+
+void DiálogoComúnDeAyuda::MuestraAyuda(int orden, int contexto, const QString& clave) {
+    ::MuestraAyuda(orden, contexto, clave);
+}
+
+QWidget* ElementoDeLaMatriz(const QObject* ventana, const QString& nombre, int índice) {
+    if (!ventana) return nullptr;
+    for (QWidget* w : ventana->findChildren<QWidget*>(nombre)) {
+        const QVariant i = w->property("Index");
+        if (i.isValid() && i.toInt() == índice) return w;
+    }
+    return nullptr;
+}
+
+namespace {
+
+// Una línea fina hundida: con ellas se dibujan los recuadros de la barra de estado.
+QFrame* LíneaHundida(const char* nombre, QFrame::Shape forma, QWidget* padre) {
+    auto* línea = new QFrame(padre);
+    línea->setObjectName(QString::fromUtf8(nombre));
+    línea->setFrameShape(forma);
+    línea->setFrameShadow(QFrame::Sunken);
+    línea->setLineWidth(1);
+    if (forma == QFrame::HLine) {
+        línea->setFixedHeight(2);
+        línea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    } else {
+        línea->setFixedWidth(2);
+        línea->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    }
+    return línea;
+}
+
+} // namespace
+
 // ---------------------------------------------------------------- la ventana
 
 frmPrincipal::frmPrincipal(QWidget* padre) : QMainWindow(padre) {
@@ -202,8 +245,14 @@ void frmPrincipal::Form_Load() {
     setWindowTitle(QStringLiteral("LUDEX"));
     setContextMenuPolicy(Qt::NoContextMenu);
 
-    PicClip = CargaDibujoDeLosRecursos(QStringLiteral(":/imagenes/barra.png"));
-    if (PicClip.width() % kCeldasDeLaBarra != 0)
+    // Las 36 celdas de la barra salen de un solo dibujo, como en un control de recortes.
+    PicClip = new QLabel(this);
+    PicClip->setObjectName(QStringLiteral("PicClip"));
+    PicClip->setPixmap(CargaDibujoDeLosRecursos(QStringLiteral(":/imagenes/barra.png")));
+    PicClip->setProperty("Columns", kCeldasDeLaBarra);
+    PicClip->setProperty("Rows", 1);
+    PicClip->hide();
+    if (PicClip->pixmap().width() % kCeldasDeLaBarra != 0)
         MuestraErrorFatal(QStringLiteral("El dibujo de la barra no tiene sus 36 celdas"),
                           QStringLiteral("Form_Load (PRINCIPA)"), 0);
 
@@ -211,6 +260,7 @@ void frmPrincipal::Form_Load() {
     CreaBarraDeHerramientas();
     CreaBarraDeEstado();
     CreaImágenesComunes();
+    CMDialog1 = new DiálogoComúnDeAyuda(this);
 
     resize(kAnchoInicial, kAltoInicial);
     CentraFormulario(this);
@@ -265,7 +315,7 @@ void frmPrincipal::CreaBarraDeHerramientas() {
 
     for (int i = 0; i < NúmeroDeIconosDeLaBarra; ++i) {
         auto* icono = new QLabel(PicBarraDeHerramientas);
-        icono->setObjectName(QStringLiteral("ImaIconoDeLaBarra_%1").arg(i));
+        icono->setObjectName(QStringLiteral("ImaIconoDeLaBarra"));
         icono->setProperty("Index", i);
         icono->setToolTip(QString::fromUtf8(kIconos[i].descripción));
         icono->installEventFilter(this);
@@ -285,10 +335,35 @@ void frmPrincipal::CreaBarraDeEstado() {
     picBarraDeEstado->setPalette(gris);
     setStatusBar(picBarraDeEstado);
 
+    // Arriba, la línea que separa la barra del resto de la ventana; debajo, el recuadro
+    // de los mensajes (educador y nivel) y el de la derecha (voz), cada uno con su
+    // borde hundido de arriba y de la izquierda.
     auto* contenido = new QWidget(picBarraDeEstado);
-    auto* fila = new QHBoxLayout(contenido);
-    fila->setContentsMargins(4, 2, 4, 2);
-    fila->setSpacing(6);
+    auto* columna = new QVBoxLayout(contenido);
+    columna->setContentsMargins(0, 0, 0, 0);
+    columna->setSpacing(2);
+    columna->addWidget(LíneaHundida("TopLine2", QFrame::HLine, contenido));
+    auto* recuadros = new QHBoxLayout;
+    recuadros->setContentsMargins(4, 0, 4, 2);
+    recuadros->setSpacing(8);
+    columna->addLayout(recuadros);
+    auto recuadro = [&](const char* lado, const char* borde) {
+        auto* rejilla = new QGridLayout;
+        rejilla->setContentsMargins(0, 0, 0, 0);
+        rejilla->setSpacing(0);
+        rejilla->addWidget(LíneaHundida(lado, QFrame::VLine, contenido), 0, 0, 2, 1);
+        rejilla->addWidget(LíneaHundida(borde, QFrame::HLine, contenido), 0, 1);
+        auto* fila = new QHBoxLayout;
+        fila->setContentsMargins(4, 2, 2, 0);
+        fila->setSpacing(6);
+        rejilla->addLayout(fila, 1, 1);
+        return std::make_pair(rejilla, fila);
+    };
+    auto [mensajes, filaDeMensajes] = recuadro("MsgBoxSide", "MsgBoxLine");
+    auto [derecha, filaDeLaDerecha] = recuadro("TimeBoxSide", "TimeBoxLine");
+    recuadros->addLayout(mensajes, 2);
+    recuadros->addLayout(derecha, 1);
+    QHBoxLayout* fila = filaDeMensajes;
 
     const QFont fuente = FuenteDeLaBarraDeEstado();
     auto etiqueta = [&](const char* nombre, const QString& texto, bool panel) {
@@ -308,6 +383,7 @@ void frmPrincipal::CreaBarraDeEstado() {
     labEducadorActivo = etiqueta("labEducadorActivo", QString(), true);
     labMensaje2 = etiqueta("labMensaje2", QStringLiteral("Nivel de acceso :"), false);
     labNivelDeAcceso = etiqueta("labNivelDeAcceso", QString(), true);
+    fila = filaDeLaDerecha;
     labMensaje3 = etiqueta("labMensaje3", QStringLiteral("Voz activa :"), false);
     labVozActiva = etiqueta("labVozActiva", QString(), true);
     picBarraDeEstado->addWidget(contenido, 1);
@@ -317,14 +393,14 @@ void frmPrincipal::CreaImágenesComunes() {
     // Dibujos que otras ventanas toman prestados; aquí no se ven.
     for (int i = 0; i < NúmeroDeIconosDeArrastre; ++i) {
         auto* ima = new QLabel(this);
-        ima->setObjectName(QStringLiteral("ImaIcono_%1").arg(i));
+        ima->setObjectName(QStringLiteral("ImaIcono"));
         ima->setProperty("Index", i);
         ima->setPixmap(ImagenDeArrastre(i));
         ima->hide();
     }
     for (int i = 0; i < 2; ++i) {
         auto* ima = new QLabel(this);
-        ima->setObjectName(QStringLiteral("ImaSeleccionar_%1").arg(i));
+        ima->setObjectName(QStringLiteral("ImaSeleccionar"));
         ima->setProperty("Index", i);
         ima->setPixmap(ImagenDeSelección(i == 0));
         ima->hide();
@@ -416,8 +492,9 @@ int frmPrincipal::EstadoDelIcono(int índice) const {
 
 QPixmap frmPrincipal::CeldaDeLaBarra(int celda) const {
     if (celda < 0 || celda >= kCeldasDeLaBarra) return {};
-    const int ancho = PicClip.width() / kCeldasDeLaBarra;
-    return PicClip.copy(celda * ancho, 0, ancho, PicClip.height());
+    const QPixmap tira = PicClip->pixmap();
+    const int ancho = tira.width() / kCeldasDeLaBarra;
+    return tira.copy(celda * ancho, 0, ancho, tira.height());
 }
 
 void frmPrincipal::MuestraIcono(int índice, int estado) {
@@ -489,9 +566,9 @@ void frmPrincipal::mnuSalir_Click() {
     QCoreApplication::exit(0);
 }
 
-void frmPrincipal::mnuContenido_Click() { MuestraAyuda(AyudaContenido); }
+void frmPrincipal::mnuContenido_Click() { CMDialog1->MuestraAyuda(AyudaContenido); }
 
-void frmPrincipal::mnuBuscarAyudaSobre_Click() { MuestraAyuda(AyudaClaveParcial, 0, QString()); }
+void frmPrincipal::mnuBuscarAyudaSobre_Click() { CMDialog1->MuestraAyuda(AyudaClaveParcial, 0, QString()); }
 
 void frmPrincipal::mnuAcercaDe_Click() {
     PonCursorOcupado();

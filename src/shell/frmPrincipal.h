@@ -19,6 +19,19 @@ class QToolBar;
 
 inline constexpr int NúmeroDeIconosDeLaBarra = 12;
 
+// El control de diálogos comunes de la ventana principal (CMDialog1), que aquí sólo
+// sirve para llegar a la ayuda: lo usan las órdenes de ayuda del menú.
+class DiálogoComúnDeAyuda : public QObject {
+public:
+    explicit DiálogoComúnDeAyuda(QObject* padre);
+    // Lo mismo que MuestraAyuda: orden, número de contexto y palabra clave.
+    void MuestraAyuda(int orden, int contexto = 0, const QString& clave = QString());
+};
+
+// El elemento de una matriz de controles: los de un mismo nombre se distinguen por su
+// propiedad "Index". nullptr si no existe.
+QWidget* ElementoDeLaMatriz(const QObject* ventana, const QString& nombre, int índice);
+
 // Registro de órdenes del menú: une una entrada (por su nombre, mnuDibujo...) con lo
 // que hace. Las ventanas que llegan más tarde se conectan así. Una orden vacía quita
 // la asignación; una entrada sin orden no hace nada al elegirse. Un nombre que no es
@@ -97,7 +110,8 @@ private:
     QLabel* labVozActiva = nullptr;
     std::array<QLabel*, NúmeroDeIconosDeLaBarra> ImaIconoDeLaBarra{};
     std::array<int, NúmeroDeIconosDeLaBarra> estadoIcono{};
-    QPixmap PicClip;   // la tira con las 36 celdas de la barra
+    QLabel* PicClip = nullptr;   // la tira con las 36 celdas de la barra, sin verse
+    DiálogoComúnDeAyuda* CMDialog1 = nullptr;
     QHash<QString, QAction*> entradas;          // entradas, separadores y cabeceras
     QHash<QString, QMenu*> cabeceras;          // las cabeceras de menú y submenú
     QHash<QString, std::function<void()>> manejadores;   // ya protegidos, por entrada

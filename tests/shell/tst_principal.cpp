@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFrame>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -52,6 +53,9 @@ private slots:
     void cerrarAcabaElPrograma();
     void dibujosComunes();
     void tiraDeLaBarra();
+    void matricesDeControles_data();
+    void matricesDeControles();
+    void controlesConNombre();
 
 private:
     QTemporaryDir dir;
@@ -66,7 +70,10 @@ namespace {
 
 QImage ImagenDe(const QLabel* l) { return l->pixmap().toImage(); }
 
-QLabel* Icono(frmPrincipal& w, int i) { return w.findChild<QLabel*>(QStringLiteral("ImaIconoDeLaBarra_%1").arg(i)); }
+QLabel* Elemento(frmPrincipal& w, const QString& nombre, int i) {
+    return qobject_cast<QLabel*>(ElementoDeLaMatriz(&w, nombre, i));
+}
+QLabel* Icono(frmPrincipal& w, int i) { return Elemento(w, QStringLiteral("ImaIconoDeLaBarra"), i); }
 
 // Nombres de las entradas (y cabeceras y separadores) del menú que están activas.
 std::set<QString> EntradasActivas(frmPrincipal& w) {
@@ -463,9 +470,9 @@ void PruebaPrincipal::dibujosComunes() {
     frmPrincipal w;
     // La ventana principal guarda los mismos dibujos que usan las demás.
     for (int i = 0; i < NúmeroDeIconosDeArrastre; ++i)
-        QCOMPARE(ImagenDe(w.findChild<QLabel*>(QStringLiteral("ImaIcono_%1").arg(i))), ImagenDeArrastre(i).toImage());
-    QCOMPARE(ImagenDe(w.findChild<QLabel*>("ImaSeleccionar_0")), ImagenDeSelección(true).toImage());
-    QCOMPARE(ImagenDe(w.findChild<QLabel*>("ImaSeleccionar_1")), ImagenDeSelección(false).toImage());
+        QCOMPARE(ImagenDe(Elemento(w, "ImaIcono", i)), ImagenDeArrastre(i).toImage());
+    QCOMPARE(ImagenDe(Elemento(w, "ImaSeleccionar", 0)), ImagenDeSelección(true).toImage());
+    QCOMPARE(ImagenDe(Elemento(w, "ImaSeleccionar", 1)), ImagenDeSelección(false).toImage());
     QVERIFY(ImagenDeSelección(true).toImage() != ImagenDeSelección(false).toImage());
 
     QListWidget lista;
@@ -499,6 +506,90 @@ void PruebaPrincipal::tiraDeLaBarra() {
         vistos.insert(bytes);
     }
     QVERIFY(w.CeldaDeLaBarra(36).isNull());
+}
+
+void PruebaPrincipal::matricesDeControles_data() {
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<int>("elementos");
+    QTest::newRow("iconos de la barra") << "ImaIconoDeLaBarra" << 12;
+    QTest::newRow("iconos de arrastre") << "ImaIcono" << 3;
+    QTest::newRow("marcas de selección") << "ImaSeleccionar" << 2;
+}
+
+// Una matriz de controles: un solo nombre, cada elemento con su índice desde 0.
+void PruebaPrincipal::matricesDeControles() {
+    QFETCH(QString, nombre);
+    QFETCH(int, elementos);
+    ServiciosDePrueba s;
+    frmPrincipal w;
+    const QList<QLabel*> todos = w.findChildren<QLabel*>(nombre);
+    QCOMPARE(todos.size(), elementos);
+    QSet<int> índices;
+    for (QLabel* l : todos) índices.insert(l->property("Index").toInt());
+    QCOMPARE(índices.size(), elementos);
+    for (int i = 0; i < elementos; ++i) {
+        QVERIFY2(índices.contains(i), qPrintable(QString::number(i)));
+        QCOMPARE(Elemento(w, nombre, i)->property("Index").toInt(), i);
+    }
+    QCOMPARE(ElementoDeLaMatriz(&w, nombre, elementos), nullptr);
+    // Ningún control lleva el índice pegado al nombre.
+    for (QObject* o : w.findChildren<QObject*>())
+        QVERIFY2(!o->objectName().startsWith(nombre + "_"), qPrintable(o->objectName()));
+}
+
+void PruebaPrincipal::controlesConNombre() {
+    ServiciosDePrueba s;
+    frmPrincipal w;
+    // El control de recortes guarda la tira entera de la que salen las celdas.
+    auto* PicClip = w.findChild<QLabel*>("PicClip");
+    QVERIFY(PicClip);
+    QVERIFY(PicClip->isHidden());
+    QCOMPARE(PicClip->pixmap().width(), 36 * 32);
+    QCOMPARE(PicClip->pixmap().copy(5 * 32, 0, 32, 32).toImage(), w.CeldaDeLaBarra(5).toImage());
+
+    // El diálogo común lleva a la ayuda.
+    auto* CMDialog1 = dynamic_cast<DiálogoComúnDeAyuda*>(w.findChild<QObject*>("CMDialog1"));
+    QVERIFY(CMDialog1);
+    QStringList pedidas;
+    InstalaVisorDeAyuda([&](int orden, int contexto, const QString& clave) {
+        pedidas << QStringLiteral("%1/%2/%3").arg(orden).arg(contexto).arg(clave);
+    });
+    CMDialog1->MuestraAyuda(AyudaContenido);
+    CMDialog1->MuestraAyuda(AyudaClaveParcial, 0, "dibujo");
+    QCOMPARE(pedidas, (QStringList{"3/0/", "261/0/dibujo"}));
+
+    // Las líneas finas hundidas de la barra de estado.
+    auto* barra = w.findChild<QWidget*>("picBarraDeEstado");
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QList<std::pair<QString, QFrame::Shape>> líneas{{"TopLine2", QFrame::HLine},
+                                                          {"MsgBoxSide", QFrame::VLine},
+                                                          {"MsgBoxLine", QFrame::HLine},
+                                                          {"TimeBoxSide", QFrame::VLine},
+                                                          {"TimeBoxLine", QFrame::HLine}};
+    for (const auto& [nombre, forma] : líneas) {
+        auto* línea = barra->findChild<QFrame*>(nombre);
+        QVERIFY2(línea, qPrintable(nombre));
+        QCOMPARE(línea->frameShape(), forma);
+        QCOMPARE(línea->frameShadow(), QFrame::Sunken);
+        QVERIFY(línea->isVisible());
+        if (forma == QFrame::HLine) {
+            QCOMPARE(línea->height(), 2);
+            QVERIFY(línea->width() > 20);
+        } else {
+            QCOMPARE(línea->width(), 2);
+            QVERIFY(línea->height() > 8);
+        }
+    }
+    // Cada recuadro abarca sus etiquetas: su borde de arriba está encima de ellas.
+    auto* borde = barra->findChild<QFrame*>("MsgBoxLine");
+    auto* educador = barra->findChild<QLabel*>("labEducadorActivo");
+    QVERIFY(borde->geometry().bottom() <= educador->geometry().top());
+    QVERIFY(barra->findChild<QFrame*>("MsgBoxSide")->geometry().right() <
+            barra->findChild<QLabel*>("labMensaje1")->geometry().left());
+    QVERIFY(barra->findChild<QFrame*>("TimeBoxSide")->geometry().right() <
+            barra->findChild<QLabel*>("labMensaje3")->geometry().left());
+    InstalaVisorDeAyuda({});
 }
 
 QTEST_MAIN(PruebaPrincipal)
