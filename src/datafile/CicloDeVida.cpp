@@ -110,9 +110,9 @@ void Información(const QString& texto) {
 }
 
 // Un nombre que da el usuario (con o sin extensión), tal cual en mayúsculas: una barra no
-// se toma por directorio, para que la compruebe EsNombreDeFicheroVálido.
+// se toma por directorio, ni se quitan blancos, para que los rechace EsNombreDeFicheroVálido.
 QString NombreDado(const QString& nombre) {
-    QString n = nombre.trimmed().toUpper();
+    QString n = nombre.toUpper();
     if (!n.endsWith(ExtensiónDeFicheroLUDEX)) n += ExtensiónDeFicheroLUDEX;
     return n;
 }

@@ -58,7 +58,7 @@ void frmCrearFicheroLUDEX::Form_Load() {
 void frmCrearFicheroLUDEX::boxNuevoNombre_Change() { cmdAceptar->setEnabled(!boxNuevoNombre->currentText().isEmpty()); }
 
 void frmCrearFicheroLUDEX::cmdAceptar_Click() {
-    const QString nombre = boxNuevoNombre->currentText().trimmed().toUpper();
+    const QString nombre = boxNuevoNombre->currentText().toUpper();
     const QString fichero = nombre + ExtensiónDeFicheroLUDEX;
     if (!EsNombreNuevoDeFicheroLUDEX(nombre, fichero)) return;
     if (Mensaje(QStringLiteral("¿ Crear el fichero LUDEX ") + fichero + QStringLiteral(" ?"), vbQuestion | vbYesNo) != vbYes)

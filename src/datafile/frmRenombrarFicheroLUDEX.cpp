@@ -69,7 +69,7 @@ void frmRenombrarFicheroLUDEX::cmdAceptar_Click() {
         Mensaje(QStringLiteral("No hay ningún fichero LUDEX abierto."), vbExclamation);
         return;
     }
-    const QString nuevo = boxNuevoNombre->currentText().trimmed().toUpper();
+    const QString nuevo = boxNuevoNombre->currentText().toUpper();
     const QString fichero = nuevo + ExtensiónDeFicheroLUDEX;
     if (antiguo == fichero) {
         Mensaje(QStringLiteral("El fichero LUDEX actual ya tiene ese nombre sin extensión."), vbInformation);

@@ -243,6 +243,7 @@ void PruebaCicloDeVida::createRefusedNames_data() {
     QTest::newRow("ya existe en minúsculas") << "uno.ldx" << "Ya existe un fichero LUDEX con ese nombre.";
     QTest::newRow("demasiado largo") << "NUEVENUEV.LDX" << "Nombre sin extensión no válido.";
     QTest::newRow("con barra") << "A/B.LDX" << "Nombre sin extensión no válido.";
+    QTest::newRow("con blancos alrededor") << " NUEVO " << "Nombre sin extensión no válido.";
 }
 
 void PruebaCicloDeVida::createRefusedNames() {

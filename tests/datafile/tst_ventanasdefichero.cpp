@@ -311,6 +311,8 @@ void PruebaVentanasDeFichero::createWindow_data() {
     QTest::addColumn<QString>("escrito");
     QTest::addColumn<QString>("aviso");
     QTest::newRow("con blanco") << "mal nom" << "Nombre sin extensión no válido.";
+    QTest::newRow("blancos alrededor") << " UNO " << "Nombre sin extensión no válido.";
+    QTest::newRow("blanco al final") << "nuevo " << "Nombre sin extensión no válido.";
     QTest::newRow("con extensión") << "otro.ldx" << "Nombre sin extensión no válido.";
     QTest::newRow("demasiado largo") << "nueveletr" << "Nombre sin extensión no válido.";
     QTest::newRow("ya existe") << "dos" << "El fichero LUDEX DOS.LDX ya existe. Nombre no válido.";
@@ -383,6 +385,8 @@ void PruebaVentanasDeFichero::renameWindow_data() {
     QTest::addColumn<int>("pitidos");
     QTest::newRow("el mismo") << "uno" << "El fichero LUDEX actual ya tiene ese nombre sin extensión." << 0;
     QTest::newRow("no válido") << "a b" << "Nombre sin extensión no válido." << 1;
+    QTest::newRow("blancos alrededor") << " otro " << "Nombre sin extensión no válido." << 1;
+    QTest::newRow("blanco delante") << " dos" << "Nombre sin extensión no válido." << 1;
     QTest::newRow("ya existe") << "Dos" << "El fichero LUDEX DOS.LDX ya existe. Nombre no válido." << 1;
     QTest::newRow("no se quiere") << "otro" << "¿ Cambiar el nombre del fichero LUDEX UNO.LDX a OTRO.LDX ?" << 0;
 }
