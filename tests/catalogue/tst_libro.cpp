@@ -3,19 +3,29 @@
 // un fichero LUDEX recién creado; y un catálogo pequeño hecho con las ventanas y leído
 // luego de la base de datos.
 #include "Dobles.h"
+#include "DoblesMultimedia.h"
 #include "EntornoDePrueba.h"
 
 #include "catalogue/ListasDeArrastre.h"
+#include "catalogue/frmComentario.h"
+#include "catalogue/frmContornoDeUnDibujo.h"
 #include "catalogue/frmDibujo.h"
+#include "catalogue/frmEventos.h"
+#include "catalogue/frmLetra.h"
 #include "catalogue/frmLibro.h"
 #include "catalogue/frmLibrosQueIncluyenADibujo.h"
+#include "catalogue/frmPalabraEmpleadaEnEjercicioI4.h"
+#include "catalogue/frmSecuenciasAVI.h"
+#include "catalogue/frmSonidosDeDibujos.h"
 #include "common/Comparación.h"
 #include "common/General.h"
 #include "datafile/BaseDeDatos.h"
 #include "datafile/CicloDeVida.h"
+#include "datafile/Contraseñas.h"
 #include "datafile/Esquema.h"
 #include "datafile/Globales.h"
 #include "datafile/RutasDeTrabajo.h"
+#include "educators/frmDatosDeEducadores.h"
 #include "shell/frmPrincipal.h"
 #include "shell/ÓrdenesDeDibujosYLibros.h"
 #include "ui/Ayuda.h"
@@ -31,6 +41,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSet>
 #include <QStandardPaths>
@@ -853,6 +864,116 @@ void PruebaLibro::catalogoHechoConLasVentanas() {
     QCOMPARE(libros.size(), 1);
     QCOMPARE(libros.first().value("Fichero").toString(), QStringLiteral("zoo.bmp"));
     QCOMPARE(Filas(QStringLiteral("DibujoIncluidoEnLibro")), 3);
+
+    // El resto del catálogo, cada ventana con un registro, como lo haría el educador.
+    MultimediaDePrueba multimedia;
+    EscribeDibujo(ConstruyeRuta(RutaDibujos, QStringLiteral("perrosom.bmp")), Qt::black);
+    for (const char* f : {"maullido.wav", "aplauso.wav"})
+        QVERIFY(EscribeFichero(ConstruyeRuta(RutaSonidos, QString::fromLatin1(f)), QByteArray("sonido ") + f));
+    QVERIFY(EscribeFichero(ConstruyeRuta(RutaAVI, QStringLiteral("fiesta.avi")), "RIFF....AVI LIST"));
+    s_->avisos.limpia();
+    const auto elige = [](QListWidget* lista, const QString& texto) {
+        const auto hallados = lista->findItems(texto, Qt::MatchExactly);
+        QVERIFY2(!hallados.isEmpty(), qPrintable(texto));
+        lista->setCurrentItem(hallados.first());
+        hallados.first()->setSelected(true);
+    };
+    {
+        frmContornoDeUnDibujo contornos;
+        Elige(Control<QComboBox>(contornos, QStringLiteral("boxNombre")), QStringLiteral("Perro"));
+        Elige(Control<QComboBox>(contornos, QStringLiteral("boxFichero")), QStringLiteral("perrosom.bmp"));
+        Control<QPushButton>(contornos, QStringLiteral("cmdAlta"))->click();
+    }
+    {
+        frmSonidosDeDibujos sonidos;
+        Elige(Control<QComboBox>(sonidos, QStringLiteral("boxDibujo")), QStringLiteral("Gatos"));
+        elige(Control<QListWidget>(sonidos, QStringLiteral("lstSonidos")), QStringLiteral("maullido.wav"));
+        Control<QPushButton>(sonidos, QStringLiteral("cmdEditar"))->click();
+    }
+    {
+        frmLetra letras;
+        Control<QComboBox>(letras, QStringLiteral("boxNombre"))->setEditText(QStringLiteral("ñ"));
+        Control<QComboBox>(letras, QStringLiteral("boxNivelDeDificultad"))->setEditText(QStringLiteral("3"));
+        Control<QPushButton>(letras, QStringLiteral("cmdAlta"))->click();
+    }
+    {
+        frmPalabraEmpleadaEnEjercicioI4 palabras;
+        Control<QComboBox>(palabras, QStringLiteral("boxNombre"))->setEditText(QStringLiteral("niño"));
+        Control<QComboBox>(palabras, QStringLiteral("boxNivelDeDificultad"))->setEditText(QStringLiteral("2"));
+        Control<QPushButton>(palabras, QStringLiteral("cmdAlta"))->click();
+    }
+    {
+        frmEventos eventos;
+        eventos.show();
+        Elige(Control<QComboBox>(eventos, QStringLiteral("boxEvento")), QStringLiteral("Éxito"));
+        auto* fuera = Control<QListWidget>(eventos, QStringLiteral("lstSonidosNoIncluidos"));
+        QTest::mouseDClick(fuera->viewport(), Qt::LeftButton, {}, CentroDe(fuera, QStringLiteral("aplauso.wav")));
+        Control<QPushButton>(eventos, QStringLiteral("cmdEditar"))->click();
+    }
+    {
+        frmSecuenciasAVI secuencias;
+        Control<QComboBox>(secuencias, QStringLiteral("boxNombre"))->setEditText(QStringLiteral("Fiesta"));
+        elige(Control<QListWidget>(secuencias, QStringLiteral("lstFicherosAVI")), QStringLiteral("fiesta.avi"));
+        Control<QPushButton>(secuencias, QStringLiteral("cmdAlta"))->click();
+    }
+    {
+        frmComentario comentarios;
+        comentarios.EligeClase(QStringLiteral("Libro"));
+        Elige(comentarios.boxNombre, QStringLiteral("Animales"));
+        QVERIFY(comentarios.txtComentario->isEnabled());
+        QTest::keyClicks(comentarios.txtComentario, QStringLiteral("Para el primer trimestre"));
+        comentarios.cmdAlta->click();
+    }
+    {
+        s_->presentador.manejador = [](QDialog* d) {
+            if (d->objectName() != QLatin1String("frmPassword")) return int(QDialog::Rejected);
+            Control<QLineEdit>(*d, QStringLiteral("txtPassword"))->setText(QStringLiteral("Pizarra"));
+            Control<QLineEdit>(*d, QStringLiteral("txtComprobación"))->setText(QStringLiteral("Pizarra"));
+            Control<QPushButton>(*d, QStringLiteral("cmdAceptar"))->click();
+            return d->result();
+        };
+        frmDatosDeEducadores educadores;
+        Control<QComboBox>(educadores, QStringLiteral("boxNombre"))->setEditText(QStringLiteral("Luis"));
+        Control<QComboBox>(educadores, QStringLiteral("boxNivel"))->setCurrentIndex(NivelManejador);
+        Control<QPushButton>(educadores, QStringLiteral("cmdAlta"))->click();
+    }
+    QCOMPARE(s_->avisos.textos(),
+             (QStringList{"¿ Dar de alta al contorno PERRO ?", "¿ Modificar el dibujo GATOS ?",
+                          "¿ Dar de alta a la letra Ñ ?", "¿ Dar de alta a la palabra NIÑO ?",
+                          "¿ Modificar el evento ÉXITO ?", "¿ Dar de alta a la secuencia avi FIESTA ?",
+                          "¿ Dar de alta al educador LUIS ?", "Contraseña establecida"}));
+    QVERIFY(s_->fin.textos.isEmpty());
+
+    // Todo leído de las tablas, unido como lo une el programa.
+    const auto una = [this](const QString& sql) {
+        const auto filas = bd().Selecciona(sql);
+        QStringList leídas;
+        for (const Registro& r : filas) {
+            QStringList campos;
+            for (auto c = r.cbegin(); c != r.cend(); ++c) campos << c.value().toString();
+            leídas << campos.join(QLatin1Char('|'));
+        }
+        return leídas;
+    };
+    QCOMPARE(una("SELECT d.Nombre AS a, c.Fichero AS b, c.FechaAlta AS c, c.EducadorAlta AS d FROM Contornos c "
+                 "JOIN Dibujos d ON d.Número = c.Dibujo"),
+             QStringList{"Perro|perrosom.bmp|05/03/2026|1"});
+    QCOMPARE(una("SELECT Nombre AS a, IFNULL(Sonido, '') AS b FROM Dibujos ORDER BY Nombre"),
+             (QStringList{"Gatos|maullido.wav", "Niña|", "Perro|"}));
+    QCOMPARE(una("SELECT Letra AS a, Dificultad AS b, EducadorAlta AS c FROM Letras"), QStringList{"ñ|3|1"});
+    QCOMPARE(una("SELECT Palabra AS a, Dificultad AS b, EducadorAlta AS c FROM Palabras"), QStringList{"niño|2|1"});
+    QCOMPARE(una("SELECT Nombre AS a, Evento AS b FROM Sonidos"), QStringList{"aplauso.wav|2"});
+    QCOMPARE(una("SELECT Nombre AS a, Fichero AS b FROM SecuenciasAVI"), QStringList{"Fiesta|fiesta.avi"});
+    QCOMPARE(una("SELECT l.Nombre AS a, c.Texto AS b, c.EducadorAlta AS c FROM Libros l "
+                 "JOIN Comentarios c ON c.Número = l.Comentario"),
+             QStringList{"Animales|Para el primer trimestre|1"});
+    QCOMPARE(Filas(QStringLiteral("Comentarios")), 1);
+    const auto luis = bd().Selecciona("SELECT NivelDeAcceso, Password, EducadorAlta FROM Educadores WHERE Nombre = 'Luis'");
+    QCOMPARE(luis.size(), 1);
+    QCOMPARE(luis.first().value("NivelDeAcceso").toInt(), int(NivelManejador));
+    QCOMPARE(luis.first().value("EducadorAlta").toInt(), 1);
+    QVERIFY(ContraseñaCorrecta(QStringLiteral("pizarra"), luis.first().value("Password").toString()));
+    QCOMPARE(Filas(QStringLiteral("Educadores")), 2);
 }
 
 QTEST_MAIN(PruebaLibro)
