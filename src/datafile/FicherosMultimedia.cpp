@@ -75,9 +75,11 @@ QList<Referencia> ReferenciasDe(Clase clase) {
                 {QStringLiteral("Alumnos"), QStringLiteral("FicheroCara"), QStringLiteral("Alumnos")}};
     case Clase::Sonido:
         // El sonido de un dibujo también lo nombra: si no se quitase, la comprobación de
-        // ficheros impediría los ejercicios.
+        // ficheros impediría los ejercicios. La etiqueta lo dice, porque el dibujo no se
+        // elimina como los demás objetos de la lista.
         return {{QStringLiteral("Sonidos"), QStringLiteral("Nombre"), QStringLiteral("Sonidos")},
-                {QStringLiteral("Dibujos"), QStringLiteral("Sonido"), QStringLiteral("Dibujos"), true}};
+                {QStringLiteral("Dibujos"), QStringLiteral("Sonido"), QStringLiteral("Dibujos (se les quitará el sonido)"),
+                 true}};
     case Clase::Voz:
         return {{QStringLiteral("FrasesTipo"), QStringLiteral("Fichero"), QStringLiteral("FrasesTipo")},
                 {QStringLiteral("PalabrasDigitalizadas"), QStringLiteral("Fichero"),

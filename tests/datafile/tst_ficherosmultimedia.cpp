@@ -429,7 +429,7 @@ void PruebaFicherosMultimedia::eliminaFicheroYSusRegistros_data() {
                             << QStringList{"Dibujos", "Contornos", "Libros", "Alumnos"}
                             << QStringList{"Dibujos", "Contornos", "Libros", "Alumnos"};
     // El dibujo no se pierde por su sonido: sólo deja de nombrarlo.
-    QTest::newRow("sonido") << &EliminaFicheroDeSonido << DirectorioSonidos << QStringList{"Sonidos", "Dibujos"}
+    QTest::newRow("sonido") << &EliminaFicheroDeSonido << DirectorioSonidos << QStringList{"Sonidos", "Dibujos (se les quitará el sonido)"}
                             << QStringList{"Sonidos"};
     QTest::newRow("voz") << &EliminaFicheroDeVoz << DirectorioVoces
                          << QStringList{"FrasesTipo", "PalabrasDigitalizadas"}
