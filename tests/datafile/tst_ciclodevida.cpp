@@ -150,6 +150,8 @@ private slots:
     void createFailsWhenPackingFails();
     void roundTripIsByteIdentical();
     void openTheOpenOneOnlyLogsIn();
+    void openChecksMediaBeforeLogin_data();
+    void openChecksMediaBeforeLogin();
     void openShowsProgressWithWindowsDisabled();
     void openRefusesBadArchives_data();
     void openRefusesBadArchives();
@@ -160,6 +162,8 @@ private slots:
     void archiverFaults();
     void reopenFailsTooNothingLost();
     void compactKeepsRecordsAndShrinks();
+    void compactFailureKeepsTheDatabase_data();
+    void compactFailureKeepsTheDatabase();
     void repairSaneDatabase();
     void repairRebuildsDamagedIndex();
     void repairSalvagesDamagedPages();
@@ -318,6 +322,36 @@ void PruebaCicloDeVida::openTheOpenOneOnlyLogsIn() {
     QCOMPARE(arj.órdenes, QStringList());
     QCOMPARE(Tamaño(i.ldx("UNO")), 0);
     QCOMPARE(i.entradas, 1);
+}
+
+// Un dibujo cuyo fichero no está: se avisa al abrir, antes de pedir la entrada del educador.
+void PruebaCicloDeVida::openChecksMediaBeforeLogin_data() {
+    QTest::addColumn<bool>("conOtroAbierto");
+    QTest::newRow("otro fichero abierto") << true;
+    QTest::newRow("el mismo, ya abierto") << false;
+}
+
+void PruebaCicloDeVida::openChecksMediaBeforeLogin() {
+    QFETCH(bool, conOtroAbierto);
+    Instalación i;
+    QVERIFY(i.CreaConDatos("UNO", 1));
+    {
+        const BaseDeDatos bd(BaseDeDatosActual);
+        Tabla(bd, "Dibujos").Alta({{"Nombre", "gato"}, {"Fichero", "gato.bmp"}});
+    }
+    if (conOtroAbierto) QVERIFY(i.CreaConDatos("DOS", 2));
+    QStringList alEntrar;
+    InstalaInicioDeSesión([&] {
+        alEntrar = i.s.avisos.textos();
+        ++i.entradas;
+    });
+    i.s.avisos.limpia();
+    QVERIFY(AbrirFicheroLUDEX(i.mdb("UNO"), i.ldx("UNO")));
+    QCOMPARE(i.entradas, 1);
+    const QString aviso = "No se encuentran ficheros de dibujo correspondientes a uno o a varios dibujos.";
+    QVERIFY2(alEntrar.contains(aviso), qPrintable(alEntrar.join(" | ")));
+    QCOMPARE(i.s.avisos.textos().count(aviso), 1);
+    QCOMPARE(BaseDeDatosActual, i.mdb("UNO"));
 }
 
 void PruebaCicloDeVida::openShowsProgressWithWindowsDisabled() {
@@ -619,6 +653,70 @@ void PruebaCicloDeVida::compactKeepsRecordsAndShrinks() {
     BaseDeDatos bd(BaseDeDatosActual);
     Tabla t(bd, "Alumnos");
     QCOMPARE(t.Alta({{"Nombre", "NUEVO"}}), qint64(3001));
+}
+
+// Quita la marca de inmutable aunque la prueba falle: si no, no se podría borrar.
+struct Inmutable {
+    QString ruta;
+    bool puesta = false;
+    explicit Inmutable(const QString& r) : ruta(r) {
+        puesta = QProcess::execute("chattr", {"+i", ruta}) == 0;
+    }
+    ~Inmutable() {
+        if (puesta) QProcess::execute("chattr", {"-i", ruta});
+    }
+};
+
+void PruebaCicloDeVida::compactFailureKeepsTheDatabase_data() {
+    QTest::addColumn<bool>("alSustituir");
+    QTest::addColumn<QString>("aviso");
+    QTest::addColumn<int>("estilo");
+    // La base de datos no se deja sustituir (ni siquiera a root): la copia queda al lado.
+    QTest::newRow("no se puede sustituir")
+        << true
+        << "Imposible eliminar el fichero LUDEX sin compactar. No se ha podido compactar el fichero LUDEX actual."
+        << int(vbInformation);
+    // La copia no se puede escribir: un directorio con algo dentro ocupa su sitio.
+    QTest::newRow("no se puede copiar") << false << "Sigue como estaba." << int(vbExclamation);
+}
+
+void PruebaCicloDeVida::compactFailureKeepsTheDatabase() {
+    QFETCH(bool, alSustituir);
+    QFETCH(QString, aviso);
+    QFETCH(int, estilo);
+    Instalación i;
+    QVERIFY(CreaFicheroLUDEX("UNO.LDX"));
+    AñadeAlumnos(BaseDeDatosActual, 300);
+    {
+        BaseDeDatos bd(BaseDeDatosActual);
+        bd.Ejecuta("DELETE FROM \"Alumnos\" WHERE \"Número\" > 10");
+    }
+    const QString copia = RutaBD + "/--------.NEW";
+    if (!alSustituir) QVERIFY(Escribe(copia + "/dentro", "algo"));
+    const QByteArray antes = Lee(BaseDeDatosActual);
+    const QStringList alumnos = Alumnos(BaseDeDatosActual);
+    std::unique_ptr<Inmutable> bloqueo;
+    if (alSustituir) {
+        bloqueo = std::make_unique<Inmutable>(BaseDeDatosActual);
+        if (!bloqueo->puesta) QSKIP("chattr +i no se puede usar en este sistema de ficheros");
+    }
+    i.s.avisos.limpia();
+    QVERIFY(!CompactaFicheroLUDEX());
+    bloqueo.reset();
+    QCOMPARE(i.s.avisos.mensajes.size(), 1);
+    QVERIFY2(i.s.avisos.mensajes.first().texto.endsWith(aviso), qPrintable(i.s.avisos.mensajes.first().texto));
+    QCOMPARE(i.s.avisos.mensajes.first().estilo, estilo);
+    QCOMPARE(Lee(BaseDeDatosActual), antes);
+    QCOMPARE(Alumnos(BaseDeDatosActual), alumnos);
+    QCOMPARE(BaseDeDatosActual, i.mdb("UNO"));
+    if (alSustituir) {
+        // La copia compactada queda en su sitio, entera.
+        QVERIFY(QFileInfo(copia).isFile());
+        QVERIFY(Tamaño(copia) < antes.size());
+        QCOMPARE(Alumnos(copia), alumnos);
+    } else {
+        QCOMPARE(Lee(copia + "/dentro"), QByteArray("algo"));
+    }
 }
 
 void PruebaCicloDeVida::repairSaneDatabase() {
