@@ -317,6 +317,34 @@ void AvisaNoEncontrado(const QString& nombre, const QString& dónde) {
             vbExclamation);
 }
 
+// Lo que cuelga de un registro que se elimina con su fichero, lo mismo que quita la baja
+// de su ventana: un contorno huérfano seguiría ocupando su fichero, y las listas de un
+// libro o de un alumno que ya no está estorbarían después.
+void EliminaDependientes(BaseDeDatos& bd, const QString& tabla, const Registro& eliminado) {
+    const QVariant número = eliminado.value(QStringLiteral("Número"));
+    const auto borra = [&bd](const QString& deTabla, const QString& campo, const QVariant& valor) {
+        Tabla dependientes(bd, deTabla);
+        BorraRegistros(dependientes, campo, valor);
+    };
+    const QString comentarios = QStringLiteral("Comentarios");
+    const QString campoNúmero = QStringLiteral("Número");
+    if (tabla == QLatin1String("Dibujos")) {
+        const auto contornos = bd.Selecciona(
+            QStringLiteral("SELECT \"Comentario\" FROM \"Contornos\" WHERE \"Dibujo\" = :dibujo"), {{"dibujo", número}});
+        for (const Registro& c : contornos) borra(comentarios, campoNúmero, c.value(QStringLiteral("Comentario")));
+        borra(QStringLiteral("Contornos"), QStringLiteral("Dibujo"), número);
+        borra(QStringLiteral("DibujoIncluidoEnLibro"), QStringLiteral("Dibujo"), número);
+        borra(QStringLiteral("DibujoNoUsadoPorAlumno"), QStringLiteral("Dibujo"), número);
+        borra(QStringLiteral("PalabrasDigitalizadas"), QStringLiteral("Palabra"), eliminado.value(QStringLiteral("Nombre")));
+    } else if (tabla == QLatin1String("Libros")) {
+        borra(QStringLiteral("DibujoIncluidoEnLibro"), QStringLiteral("Libro"), número);
+    } else if (tabla == QLatin1String("Alumnos")) {
+        for (const char* deTabla : {"DibujoNoUsadoPorAlumno", "AlumnoNoEmpleaLetra", "AlumnoNoEmpleaPalabra", "DatosEstadísticos"})
+            borra(QString::fromUtf8(deTabla), QStringLiteral("Alumno"), número);
+    }
+    borra(comentarios, campoNúmero, eliminado.value(QStringLiteral("Comentario")));
+}
+
 bool EliminaFicheroYSusRegistros(Clase clase, const char* procedimiento, Caja caja) {
     const QString nombre = caja.texto();
     if (nombre.isEmpty()) return false;
@@ -349,7 +377,15 @@ bool EliminaFicheroYSusRegistros(Clase clase, const char* procedimiento, Caja ca
             for (const Referencia& r : conRegistros) {
                 Tabla tabla(uso.bd(), r.tabla);
                 if (!r.quitaElNombre) {
+                    // Los mismos que borra BorraRegistros, leídos antes para llevarse lo suyo.
+                    QList<Registro> eliminados;
+                    if (clase == Clase::Dibujo)
+                        eliminados = uso.bd().Selecciona(QStringLiteral("SELECT * FROM \"") + r.tabla +
+                                                             QStringLiteral("\" WHERE \"") + r.campo +
+                                                             QStringLiteral("\" = :nombre"),
+                                                         {{"nombre", nombre}});
                     BorraRegistros(tabla, r.campo, nombre);
+                    for (const Registro& eliminado : eliminados) EliminaDependientes(uso.bd(), r.tabla, eliminado);
                     continue;
                 }
                 tabla.PonÍndice(r.campo);

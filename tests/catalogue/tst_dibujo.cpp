@@ -5,6 +5,7 @@
 #include "EntornoDePrueba.h"
 
 #include "catalogue/ListasDeArrastre.h"
+#include "catalogue/frmContornoDeUnDibujo.h"
 #include "catalogue/frmDibujo.h"
 #include "catalogue/frmEncontrarFichero.h"
 #include "catalogue/frmLibrosQueIncluyenADibujo.h"
@@ -135,6 +136,7 @@ private slots:
 
     void eliminarFicheroConSusRegistros();
     void eliminarFicheroCancelado();
+    void eliminarFicheroNoDejaHuerfanos();
     void encontrarCopiaElDibujo();
     void encontrarCancelado();
 
@@ -635,6 +637,90 @@ void PruebaDibujo::eliminarFicheroCancelado() {
     QVERIFY(QFile::exists(Dibujos(QStringLiteral("CASA.BMP"))));
     QCOMPARE(Caja("boxFichero")->currentText(), QStringLiteral("casa.bmp"));
     QVERIFY(HayImagen());
+}
+
+void PruebaDibujo::eliminarFicheroNoDejaHuerfanos() {
+    Tabla comentarios(bd(), QStringLiteral("Comentarios"));
+    const auto comentario = [&](const char* texto) {
+        return comentarios.Alta({{"Texto", texto}, {"FechaAlta", "01/02/2026"}});
+    };
+    const qint64 delPerro = comentario("Un perro");
+    const qint64 delContorno = comentario("Su sombra");
+    const qint64 delLibro = comentario("Un libro");
+    const qint64 deAna = comentario("Una alumna");
+    const qint64 delGato = comentario("Un gato");
+    const qint64 perro = AltaDibujo(QStringLiteral("Perro"), QStringLiteral("perro.bmp"));
+    const qint64 gato = AltaDibujo(QStringLiteral("Gato"), QStringLiteral("gato.bmp"));
+    Tabla dibujos(bd(), QStringLiteral("Dibujos"), QStringLiteral("Nombre"));
+    QVERIFY(dibujos.Busca(QStringLiteral("Perro")));
+    dibujos.Modifica({{"Comentario", delPerro}});
+    QVERIFY(dibujos.Busca(QStringLiteral("Gato")));
+    dibujos.Modifica({{"Comentario", delGato}});
+    Tabla(bd(), QStringLiteral("Contornos"))
+        .Alta({{"Dibujo", perro}, {"Fichero", "casa.bmp"}, {"FechaAlta", "01/02/2026"}, {"Comentario", delContorno}});
+    // Un libro y una alumna con la imagen del perro; otro libro y otro alumno con la del gato.
+    const qint64 granja = Tabla(bd(), QStringLiteral("Libros"))
+                              .Alta({{"Nombre", "Granja"}, {"Fichero", "perro.bmp"}, {"FechaAlta", "01/02/2026"},
+                                     {"Comentario", delLibro}});
+    const qint64 casa = Tabla(bd(), QStringLiteral("Libros"))
+                            .Alta({{"Nombre", "Casa"}, {"Fichero", "gato.bmp"}, {"FechaAlta", "01/02/2026"}});
+    const qint64 ana = Tabla(bd(), QStringLiteral("Alumnos"))
+                           .Alta({{"Nombre", "ANA"}, {"FicheroCara", "perro.bmp"}, {"FechaAlta", "01/02/2026"},
+                                  {"Comentario", deAna}});
+    const qint64 luis = Tabla(bd(), QStringLiteral("Alumnos"))
+                            .Alta({{"Nombre", "LUIS"}, {"FicheroCara", "gato.bmp"}, {"FechaAlta", "01/02/2026"}});
+    for (qint64 libro : {granja, casa})
+        for (qint64 d : {perro, gato}) Tabla(bd(), QStringLiteral("DibujoIncluidoEnLibro")).Alta({{"Dibujo", d}, {"Libro", libro}});
+    for (qint64 alumno : {ana, luis}) {
+        Tabla(bd(), QStringLiteral("DibujoNoUsadoPorAlumno")).Alta({{"Dibujo", gato}, {"Alumno", alumno}});
+        Tabla(bd(), QStringLiteral("AlumnoNoEmpleaLetra")).Alta({{"Alumno", alumno}, {"Dificultad", 1}});
+        Tabla(bd(), QStringLiteral("AlumnoNoEmpleaPalabra")).Alta({{"Alumno", alumno}, {"Dificultad", 2}});
+        Tabla(bd(), QStringLiteral("DatosEstadísticos"))
+            .Alta({{"Alumno", alumno}, {"Fecha", "01/02/2026"}, {"Ejercicio", 1}, {"Aciertos", 3}, {"Fracasos", 1}});
+    }
+    Tabla(bd(), QStringLiteral("DibujoNoUsadoPorAlumno")).Alta({{"Dibujo", perro}, {"Alumno", luis}});
+    Tabla(bd(), QStringLiteral("PalabrasDigitalizadas")).Alta({{"Palabra", "Perro"}, {"Voz", 1}, {"Fichero", "p1.wav"}});
+    Tabla(bd(), QStringLiteral("PalabrasDigitalizadas")).Alta({{"Palabra", "Gato"}, {"Voz", 1}, {"Fichero", "g1.wav"}});
+
+    {
+        auto w = Ventana();
+        Elige(Caja("boxNombre"), QStringLiteral("Perro"));
+        Botón("cmdEliminar")->click();
+    }
+    QVERIFY(!QFile::exists(Dibujos(QStringLiteral("perro.bmp"))));
+    QVERIFY(s_->fin.textos.isEmpty());
+
+    // Nada de lo que colgaba del perro, del libro y de la alumna.
+    QCOMPARE(Filas(QStringLiteral("Contornos"), QStringLiteral("Dibujo"), perro), 0);
+    QCOMPARE(Filas(QStringLiteral("DibujoIncluidoEnLibro"), QStringLiteral("Dibujo"), perro), 0);
+    QCOMPARE(Filas(QStringLiteral("DibujoIncluidoEnLibro"), QStringLiteral("Libro"), granja), 0);
+    QCOMPARE(Filas(QStringLiteral("DibujoNoUsadoPorAlumno"), QStringLiteral("Dibujo"), perro), 0);
+    QCOMPARE(Filas(QStringLiteral("PalabrasDigitalizadas"), QStringLiteral("Palabra"), QStringLiteral("Perro")), 0);
+    for (const char* tabla : {"DibujoNoUsadoPorAlumno", "AlumnoNoEmpleaLetra", "AlumnoNoEmpleaPalabra", "DatosEstadísticos"})
+        QCOMPARE(Filas(QString::fromUtf8(tabla), QStringLiteral("Alumno"), ana), 0);
+    for (qint64 c : {delPerro, delContorno, delLibro, deAna})
+        QCOMPARE(Filas(QStringLiteral("Comentarios"), QStringLiteral("Número"), c), 0);
+    // Lo del gato, el otro libro y el otro alumno sigue entero.
+    QCOMPARE(Filas(QStringLiteral("Comentarios")), 1);
+    QCOMPARE(Dibujo(QStringLiteral("Gato")).value("Comentario").toLongLong(), delGato);
+    QCOMPARE(Filas(QStringLiteral("DibujoIncluidoEnLibro"), QStringLiteral("Libro"), casa), 1);
+    QCOMPARE(Filas(QStringLiteral("DibujoIncluidoEnLibro"), QStringLiteral("Dibujo"), gato), 1);
+    for (const char* tabla : {"DibujoNoUsadoPorAlumno", "AlumnoNoEmpleaLetra", "AlumnoNoEmpleaPalabra", "DatosEstadísticos"})
+        QCOMPARE(Filas(QString::fromUtf8(tabla), QStringLiteral("Alumno"), luis), 1);
+    QCOMPARE(Filas(QStringLiteral("PalabrasDigitalizadas")), 1);
+
+    // El fichero del contorno que se fue queda libre para el gato.
+    s_->avisos.limpia();
+    {
+        frmContornoDeUnDibujo contornos;
+        Elige(Control<QComboBox>(contornos, QStringLiteral("boxNombre")), QStringLiteral("Gato"));
+        Elige(Control<QComboBox>(contornos, QStringLiteral("boxFichero")), QStringLiteral("casa.bmp"));
+        Control<QPushButton>(contornos, QStringLiteral("cmdAlta"))->click();
+    }
+    QCOMPARE(s_->avisos.textos(), QStringList{QStringLiteral("¿ Dar de alta al contorno GATO ?")});
+    QCOMPARE(Filas(QStringLiteral("Contornos"), QStringLiteral("Dibujo"), gato), 1);
+    QCOMPARE(Filas(QStringLiteral("Contornos")), 1);
+    QVERIFY(s_->fin.textos.isEmpty());
 }
 
 void PruebaDibujo::encontrarCopiaElDibujo() {
