@@ -199,6 +199,9 @@ void GuardarFicheroLUDEXADiscos() {
             break;
         }
         try {
+            // Cada diskette se mira antes de copiar: sin él, el error es el de la unidad
+            // vacía y se vuelve a pedir ese mismo diskette.
+            CompruebaUnidadDeDiskettes();
             // Sin NUM_DISK.DAT el juego no se podría abrir: si no se escribe, se vuelve
             // a pedir el primer diskette en lugar de darlo por guardado.
             if (i == 1) EscribeNúmeroDeDiskettes(n);

@@ -335,6 +335,8 @@ void frmAbrirDesdeDiskettes::ArrastraFicheroSeleccionado() {
     const QString destino = ConstruyeRuta(DevuelveDirectorioTemporal(), sel.toUpper());
     EstableceCursorDelRatón(PunteroDeEspera);
     try {
+        // Si la unidad se ha quedado sin diskette, se dice eso y no que falta el fichero.
+        CompruebaUnidadDeDiskettes();
         CopiaFicheroEntero(origen, destino);
     } catch (const ErrorLudex& error) {
         if (!TrataErrorDeFichero(error.número(), true))

@@ -7,6 +7,7 @@
 #include "common/General.h"
 #include "datafile/AjustesDeInstalación.h"
 #include "datafile/Archivador.h"
+#include "datafile/BaseDeDatos.h"
 #include "datafile/CicloDeVida.h"
 #include "datafile/Diskettes.h"
 #include "datafile/Esquema.h"
@@ -86,6 +87,27 @@ QMap<QString, QByteArray> Instantánea(const QString& raíz) {
     }
     return mapa;
 }
+
+// Los avisos de prueba, y además una acción cuando sale un texto dado: así se quita o se
+// pone el diskette mientras el programa espera la respuesta.
+class AvisosQueActúan final : public Avisos {
+public:
+    AvisosQueActúan(AvisosDePrueba& avisos, std::function<void(const QString&)> acción)
+        : avisos_(avisos), acción_(std::move(acción)), anteriores_(servicios().avisos) {
+        servicios().avisos = this;
+    }
+    ~AvisosQueActúan() override { servicios().avisos = anteriores_; }
+    int Mensaje(const QString& texto, int estilo, const QString& título) override {
+        acción_(texto);
+        return avisos_.Mensaje(texto, estilo, título);
+    }
+    void Pitido() override { avisos_.Pitido(); }
+
+private:
+    AvisosDePrueba& avisos_;
+    std::function<void(const QString&)> acción_;
+    Avisos* anteriores_;
+};
 
 QStringList FicherosDe(const QString& directorio) {
     QStringList f = QDir(directorio).entryList(QDir::Files | QDir::Hidden);
@@ -344,6 +366,27 @@ private slots:
         QVERIFY(!QFileInfo::exists(DevuelveDirectorioTemporal()));
     }
 
+    void missingSecondDisketteAsksForItAgain() {
+        a->AbreFicheroNuevo("ESCUELA", 3300000);
+        int vecesElSegundo = 0;
+        AvisosQueActúan quitaYPone(s->avisos, [&](const QString& texto) {
+            if (texto != PreguntaDiskette(2)) return;
+            // La primera vez se saca el diskette 1 y no se mete ninguno; la segunda, sí.
+            if (++vecesElSegundo == 1)
+                QVERIFY(QDir(disco).removeRecursively());
+            else
+                QVERIFY(QDir().mkpath(disco));
+        });
+        GuardarFicheroLUDEXADiscos();
+        QCOMPARE(s->avisos.textos(),
+                 (QStringList{"Se necesitan 3 diskettes para guardar el fichero LUDEX actual.", PreguntaDiskette(1),
+                              PreguntaDiskette(2), SinDiskette, PreguntaDiskette(2), PreguntaDiskette(3), Terminado}));
+        QCOMPARE(s->avisos.pitidos, 1);
+        // El diskette nuevo tiene el segundo y el tercer volumen (la carpeta hace de los dos).
+        QCOMPARE(FicherosDe(disco), (QStringList{"ESCUELA.L01", "ESCUELA.L02"}));
+        QVERIFY(!QFileInfo::exists(DevuelveDirectorioTemporal()));
+    }
+
     void unwritableCountFileIsNotReportedAsSaved() {
         // Sin NUM_DISK.DAT el juego no se podría abrir: se vuelve a pedir el diskette.
         a->AbreFicheroNuevo("ESCUELA", 2000);
@@ -488,6 +531,45 @@ private slots:
         QCOMPARE(BaseDeDatosActual, ConstruyeRuta(RutaBD, "ESCUELA.MDB"));
     }
 
+    // Lo recuperado se comprueba como al abrir: el aviso sale antes de pedir la entrada.
+    void restoreChecksMediaBeforeLogin_data() {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("aviso");
+        QTest::newRow("dibujo") << "Fichero"
+                                << "No se encuentran ficheros de dibujo correspondientes a uno o a varios dibujos.";
+        QTest::newRow("sonido de un dibujo")
+            << "Sonido" << "No se encuentran ficheros de sonido correspondientes a uno o a varios dibujos.";
+    }
+    void restoreChecksMediaBeforeLogin() {
+        QFETCH(QString, campo);
+        QFETCH(QString, aviso);
+        a->AbreFicheroNuevo("ESCUELA", 2000);
+        {
+            const BaseDeDatos bd(BaseDeDatosActual);
+            Registro dibujo{{"Nombre", "gato"}, {"Fichero", "foto.bmp"}, {"Sonido", "hola.wav"}};
+            dibujo.insert(campo, "gato.bmp");
+            Tabla(bd, "Dibujos").Alta(dibujo);
+        }
+        GuardaJuego();
+        Instalación b(Ruta("otra"), disco);
+        b.AbreFicheroNuevo("OTRO", 1000, 99);
+        QStringList alEntrar;
+        int entradas = 0;
+        InstalaInicioDeSesión([&] {
+            alEntrar = s->avisos.textos();
+            ++entradas;
+        });
+        frmAbrirDesdeDiskettes v;
+        v.show();
+        Suelta(v, "escuela.ldx");
+        InstalaInicioDeSesión({});
+        QCOMPARE(BaseDeDatosActual, ConstruyeRuta(RutaBD, "ESCUELA.MDB"));
+        QCOMPARE(entradas, 1);
+        QVERIFY2(alEntrar.contains(aviso), qPrintable(alEntrar.join(" | ")));
+        QCOMPARE(s->avisos.textos().count(aviso), 1);
+        QCOMPARE(s->avisos.textos().last(), QStringLiteral("El fichero ESCUELA .LDX ha sido abierto."));
+    }
+
     // ---------------------------------------------------------------- comprobaciones de la ventana
 
     void volumeChecks_data() {
@@ -598,6 +680,25 @@ private slots:
         PonJuegoDeNombres({"ESCUELA.LDX"});
         Suelta(v, "escuela.ldx");
         QCOMPARE(v.VolumenEsperado(), 2);
+    }
+
+    void driveEmptiedBeforeCopyingAVolume() {
+        PonJuegoDeNombres({"ESCUELA.LDX", "ESCUELA.L01", "ESCUELA.L02"});
+        frmAbrirDesdeDiskettes v;
+        v.show();
+        Suelta(v, "escuela.ldx");
+        QCOMPARE(v.VolumenEsperado(), 2);
+        s->avisos.limpia();
+        QVERIFY(QDir(disco).removeRecursively());
+        Suelta(v, "escuela.l01");
+        QCOMPARE(s->avisos.textos(), (QStringList{PreguntaAñadir("ESCUELA.L01"), SinDiskette}));
+        QCOMPARE(v.VolumenEsperado(), 2);
+        QCOMPARE(AAbrir(&v)->count(), 1);
+        QCOMPARE(CursorDelRatónActual(), int(PunteroPorDefecto));
+        // Con el diskette otra vez en la unidad, el mismo volumen se acepta.
+        PonJuegoDeNombres({"ESCUELA.L01"}, QByteArray());
+        Suelta(v, "escuela.l01");
+        QCOMPARE(v.VolumenEsperado(), 3);
     }
 
     void acceptBeforeAllVolumesRefuses() {
