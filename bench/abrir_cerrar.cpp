@@ -25,6 +25,9 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 // Sin nadie delante: los cuadros se cuentan y se contestan que sí.
@@ -76,10 +79,23 @@ qint64 LlenaMultimedia() {
 
 double Segundos(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e9; }
 
-double CopiaConCp(const QString& origen, const QString& destino) {
+// Cada medida empieza con el disco al día, para no cargar a una lo que dejó otra.
+void DiscoAlDía() { ::sync(); }
+
+// conSync: la copia también llega al disco (syncfs), como lo que hace LUDEX al cerrar y
+// al abrir para no perder nada si se va la luz.
+double CopiaConCp(const QString& origen, const QString& destino, bool conSync = false) {
+    DiscoAlDía();
     QElapsedTimer t;
     t.start();
     const int r = QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), origen, destino});
+    if (conSync) {
+        const int fd = ::open(QFile::encodeName(destino).constData(), O_RDONLY | O_DIRECTORY);
+        if (fd >= 0) {
+            ::syncfs(fd);
+            ::close(fd);
+        }
+    }
     const double s = Segundos(t);
     if (r != 0) throw std::runtime_error("cp -a ha fallado");
     QDir(destino).removeRecursively();
@@ -138,9 +154,10 @@ int main(int argc, char** argv) {
         const QString ldx = RutaDeFicheroLUDEX(QStringLiteral("GRANDE"));
         const QString mdb = RutaDeBaseDeDatosDe(QStringLiteral("GRANDE"));
         const QString copia = dir.path() + QStringLiteral("/copia");
-        QList<double> cp, cerrar, abrir, arjA, arjX;
+        QList<double> cp, cpSync, cerrar, abrir, arjA, arjX;
         for (int v = 0; v < vueltas; ++v) {
             cp.append(CopiaConCp(RutaBDActual, copia));
+            cpSync.append(CopiaConCp(RutaBDActual, copia, true));
 
             const QString suelto = dir.path() + QStringLiteral("/suelto.arj");
             arjA.append(Arj({QStringLiteral("a"), QStringLiteral("-+"), QStringLiteral("-y"), QStringLiteral("-r"),
@@ -151,23 +168,28 @@ int main(int argc, char** argv) {
             QDir(copia).removeRecursively();
             QFile::remove(suelto);
 
+            DiscoAlDía();
             QElapsedTimer t;
             t.start();
             if (!EmpaquetaFicheroLUDEX(ldx)) return 1;
             cerrar.append(Segundos(t));
 
+            DiscoAlDía();
             t.restart();
             if (!AbrirFicheroLUDEX(mdb, ldx)) return 1;
             abrir.append(Segundos(t));
-            std::printf("vuelta %d: cp -a %.2f s; arj a solo %.2f s, arj x solo %.2f s; cerrar %.2f s, abrir %.2f s\n",
-                        v + 1, cp.last(), arjA.last(), arjX.last(), cerrar.last(), abrir.last());
+            std::printf("vuelta %d: cp -a %.2f s (con sync %.2f s); arj a solo %.2f s, arj x solo %.2f s; "
+                        "cerrar %.2f s, abrir %.2f s\n",
+                        v + 1, cp.last(), cpSync.last(), arjA.last(), arjX.last(), cerrar.last(), abrir.last());
             std::fflush(stdout);
         }
         const double c = Mediana(cp);
-        std::printf("Medianas: cp -a %.2f s; arj a solo %.2f s (%.2f veces), arj x solo %.2f s (%.2f veces); "
-                    "cerrar %.2f s (%.2f veces); abrir %.2f s (%.2f veces)\n",
-                    c, Mediana(arjA), Mediana(arjA) / c, Mediana(arjX), Mediana(arjX) / c, Mediana(cerrar),
-                    Mediana(cerrar) / c, Mediana(abrir), Mediana(abrir) / c);
+        const double cs = Mediana(cpSync);
+        std::printf("Medianas: cp -a %.2f s; cp -a con sync %.2f s; arj a solo %.2f s (%.2f veces), arj x solo %.2f s "
+                    "(%.2f veces); cerrar %.2f s (%.2f veces cp -a, %.2f veces cp -a con sync); abrir %.2f s "
+                    "(%.2f veces cp -a, %.2f veces cp -a con sync)\n",
+                    c, cs, Mediana(arjA), Mediana(arjA) / c, Mediana(arjX), Mediana(arjX) / c, Mediana(cerrar),
+                    Mediana(cerrar) / c, Mediana(cerrar) / cs, Mediana(abrir), Mediana(abrir) / c, Mediana(abrir) / cs);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

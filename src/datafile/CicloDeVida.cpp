@@ -25,6 +25,9 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -151,6 +154,24 @@ QString CompruebaEspacio(qint64 bytes) {
 // Deja el árbol de trabajo sin ficheros y con todos sus directorios. Lo normal es apartarlo
 // de una vez y volver a crear sus directorios: así nunca queda a medio vaciar. Si no se
 // puede apartar, se vacía fichero a fichero.
+// Borrados de papeleras que siguen en marcha (ver EsperaBorradosPendientes).
+std::mutex borradosMutex;
+std::condition_variable borradosHechos;
+int borradosEnMarcha = 0;
+
+void BorraEnSegundoPlano(const QString& ruta) {
+    {
+        const std::lock_guard<std::mutex> cerrojo(borradosMutex);
+        ++borradosEnMarcha;
+    }
+    std::thread([ruta] {
+        QDir(ruta).removeRecursively();
+        const std::lock_guard<std::mutex> cerrojo(borradosMutex);
+        --borradosEnMarcha;
+        borradosHechos.notify_all();
+    }).detach();
+}
+
 QString VacíaÁrbolDeTrabajo() {
     const QString árbol = QDir::cleanPath(RutaBDActual);
     if (!Existe(árbol)) return {};
@@ -164,6 +185,11 @@ QString VacíaÁrbolDeTrabajo() {
     if (papelera.isValid() && Renombra(árbol, papelera.path() + QStringLiteral("/") + DirectorioBDActual)) {
         QDir().mkpath(árbol);
         for (const QString& d : directorios) QDir().mkpath(árbol + QLatin1Char('/') + d);
+        // El archivo ya está en el disco: borrar los miles de ficheros de la papelera no
+        // tiene por qué hacer esperar a nadie. Si el programa acaba antes, la limpieza del
+        // arranque la quita.
+        papelera.setAutoRemove(false);
+        BorraEnSegundoPlano(papelera.path());
         return {};
     }
     const ResultadoDelArchivador r = VacíaÁrbolConservandoDirectorios(árbol);
@@ -847,4 +873,9 @@ bool TablaSinDatos(const Tabla& tabla) {
     } catch (const ErrorLudex& e) {
         MuestraErrorFatal(QString(), QStringLiteral("TablaSinDatos (LUDEX)"), e.número());
     }
+}
+
+void EsperaBorradosPendientes() {
+    std::unique_lock<std::mutex> cerrojo(borradosMutex);
+    borradosHechos.wait(cerrojo, [] { return borradosEnMarcha == 0; });
 }

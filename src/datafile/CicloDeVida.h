@@ -102,3 +102,7 @@ bool RenombraFicheroLUDEXActual(const QString& nuevo);
 // ---------------------------------------------------------------- Tablas
 // Cierto si la tabla no tiene registros; no mueve el registro actual.
 bool TablaSinDatos(const Tabla& tabla);
+
+// Al cerrar un fichero LUDEX su árbol viejo se borra en segundo plano; esto espera a que
+// acaben esos borrados (las pruebas, antes de mirar qué quedó en el disco).
+void EsperaBorradosPendientes();

@@ -75,6 +75,7 @@ int CorreArj(const QStringList& argumentos, const QString& directorio, QByteArra
 qint64 Tamaño(const QString& ruta) { return QFileInfo(ruta).size(); }
 
 QStringList Provisionales(const QString& directorio) {
+    EsperaBorradosPendientes();
     return QDir(directorio).entryList({".ludex-*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
