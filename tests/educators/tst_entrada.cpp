@@ -267,12 +267,28 @@ void PruebaEntrada::entradaCorrecta() {
     QCOMPARE(v.result(), int(QDialog::Accepted));
     QVERIFY(!v.isVisible());
 
+    const qint64 número = educadorDeLaLista.isEmpty() ? 0 : números_.value(educadorDeLaLista);
     QCOMPARE(NombreEducadorActivo, activo);
-    QCOMPARE(NúmeroEducadorActivo, educadorDeLaLista.isEmpty() ? 0 : qint32(números_.value(educadorDeLaLista)));
+    QCOMPARE(NúmeroEducadorActivo, qint32(número));
     QCOMPARE(int(NivelDeAccesoActivo), nivel);
     // La barra de estado muestra el nombre tal como se escribió.
     QCOMPARE(Etiqueta(principal_.get(), "labEducadorActivo"), nombre);
     QCOMPARE(Etiqueta(principal_.get(), "labNivelDeAcceso"), nombreDelNivel);
+
+    // Un alta hecha como la hace una ventana queda a nombre del activo; la cuenta del
+    // sistema no es ningún educador de la tabla: 0.
+    {
+        BaseDeDatos bd(BaseDeDatosActual);
+        Tabla alumnos(bd, QStringLiteral("Alumnos"));
+        const qint64 alta = alumnos.Alta({{QStringLiteral("Nombre"), QStringLiteral("LUIS")},
+                                          {QStringLiteral("FechaAlta"), QStringLiteral("05/03/2026")},
+                                          {QStringLiteral("EducadorAlta"), NúmeroEducadorActivo}});
+        const QList<Registro> filas =
+            bd.Selecciona(QStringLiteral("SELECT \"EducadorAlta\" FROM \"Alumnos\" WHERE \"Número\" = :n"),
+                          {{QStringLiteral("n"), alta}});
+        QCOMPARE(filas.size(), 1);
+        QCOMPARE(filas.first().value(QStringLiteral("EducadorAlta")).toLongLong(), número);
+    }
 }
 
 void PruebaEntrada::entradaTrasOtroEducador() {
