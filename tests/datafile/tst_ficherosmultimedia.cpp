@@ -427,7 +427,8 @@ void PruebaFicherosMultimedia::eliminaFicheroYSusRegistros_data() {
     QTest::addColumn<QStringList>("vaciadas");  // tablas que se quedan sin su registro
     QTest::newRow("dibujo") << &EliminaFicheroDeDibujo << DirectorioDibujos
                             << QStringList{"Dibujos", "Contornos", "Libros", "Alumnos"}
-                            << QStringList{"Dibujos", "Contornos", "Libros", "Alumnos"};
+                            // Con el dibujo se va también la palabra digitalizada de su nombre.
+                            << QStringList{"Dibujos", "Contornos", "Libros", "Alumnos", "PalabrasDigitalizadas"};
     // El dibujo no se pierde por su sonido: sólo deja de nombrarlo.
     QTest::newRow("sonido") << &EliminaFicheroDeSonido << DirectorioSonidos << QStringList{"Sonidos", "Dibujos (se les quitará el sonido)"}
                             << QStringList{"Sonidos"};
