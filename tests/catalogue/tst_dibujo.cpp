@@ -2,6 +2,7 @@
 // creado en un directorio temporal: dibujos de verdad en su directorio, altas,
 // modificaciones y bajas leídas luego de la base de datos, y la eliminación de ficheros.
 #include "Dobles.h"
+#include "PunteroAlConstruir.h"
 #include "EntornoDePrueba.h"
 
 #include "catalogue/ListasDeArrastre.h"
@@ -71,38 +72,6 @@ void Teclea(QComboBox* caja, const QString& texto, bool intro = false) {
     if (intro) QTest::keyClick(caja->lineEdit(), Qt::Key_Return);
 }
 
-// Apunta el puntero del ratón que había cuando empezó a construirse cada ventana: el
-// primer control que se le añade llega antes de su carga, que pone y quita el suyo.
-class PunteroAlConstruir : public QObject {
-public:
-    PunteroAlConstruir() {
-        // Las que ya estaban no cuentan: lo que se les añada ahora no es su construcción.
-        for (QWidget* w : QApplication::allWidgets())
-            if (auto* d = qobject_cast<QDialog*>(w)) Apunta(d);
-        qApp->installEventFilter(this);
-    }
-    ~PunteroAlConstruir() override { qApp->removeEventFilter(this); }
-    // "frmX|puntero" por cada ventana construida, en orden.
-    QStringList vistos;
-
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override {
-        if (evento->type() != QEvent::ChildAdded) return false;
-        auto* d = qobject_cast<QDialog*>(objeto);
-        if (!d || conocidas_.contains(objeto)) return false;
-        Apunta(d);
-        vistos << QStringLiteral("%1|%2").arg(d->objectName()).arg(CursorDelRatónActual());
-        return false;
-    }
-
-private:
-    void Apunta(QDialog* d) {
-        QObject* objeto = d;
-        conocidas_.insert(objeto);
-        connect(d, &QObject::destroyed, this, [this, objeto] { conocidas_.remove(objeto); });
-    }
-    QSet<QObject*> conocidas_;
-};
 
 }  // namespace
 

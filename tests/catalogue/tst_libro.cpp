@@ -3,6 +3,7 @@
 // un fichero LUDEX recién creado; y un catálogo pequeño hecho con las ventanas y leído
 // luego de la base de datos.
 #include "Dobles.h"
+#include "PunteroAlConstruir.h"
 #include "DoblesMultimedia.h"
 #include "EntornoDePrueba.h"
 
@@ -107,38 +108,6 @@ bool PunteroEs(int dibujo) {
     return puntero && puntero->pixmap().toImage() == DibujoDeArrastreDeListas(dibujo).toImage();
 }
 
-// Apunta el puntero del ratón que había cuando empezó a construirse cada ventana: el
-// primer control que se le añade llega antes de su carga, que pone y quita el suyo.
-class PunteroAlConstruir : public QObject {
-public:
-    PunteroAlConstruir() {
-        // Las que ya estaban no cuentan: lo que se les añada ahora no es su construcción.
-        for (QWidget* w : QApplication::allWidgets())
-            if (auto* d = qobject_cast<QDialog*>(w)) Apunta(d);
-        qApp->installEventFilter(this);
-    }
-    ~PunteroAlConstruir() override { qApp->removeEventFilter(this); }
-    // "frmX|puntero" por cada ventana construida, en orden.
-    QStringList vistos;
-
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override {
-        if (evento->type() != QEvent::ChildAdded) return false;
-        auto* d = qobject_cast<QDialog*>(objeto);
-        if (!d || conocidas_.contains(objeto)) return false;
-        Apunta(d);
-        vistos << QStringLiteral("%1|%2").arg(d->objectName()).arg(CursorDelRatónActual());
-        return false;
-    }
-
-private:
-    void Apunta(QDialog* d) {
-        QObject* objeto = d;
-        conocidas_.insert(objeto);
-        connect(d, &QObject::destroyed, this, [this, objeto] { conocidas_.remove(objeto); });
-    }
-    QSet<QObject*> conocidas_;
-};
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // educador, sobre un fichero LUDEX de verdad en un directorio temporal; y las entradas
 // del menú que las abren (con las de contornos, sonidos de dibujos y eventos).
 #include "Dobles.h"
+#include "PunteroAlConstruir.h"
 #include "DoblesMultimedia.h"
 #include "EntornoDePrueba.h"
 
@@ -50,38 +51,6 @@ QPushButton* Botón(QWidget& w, const char* nombre) { return Control<QPushButton
 QComboBox* Combo(QWidget& w, const char* nombre) { return Control<QComboBox>(w, nombre); }
 QListWidget* Lista(QWidget& w, const char* nombre) { return Control<QListWidget>(w, nombre); }
 
-// Apunta el puntero del ratón que había cuando empezó a construirse cada ventana: el
-// primer control que se le añade llega antes de su carga, que pone y quita el suyo.
-class PunteroAlConstruir : public QObject {
-public:
-    PunteroAlConstruir() {
-        // Las que ya estaban no cuentan: lo que se les añada ahora no es su construcción.
-        for (QWidget* w : QApplication::allWidgets())
-            if (auto* d = qobject_cast<QDialog*>(w)) Apunta(d);
-        qApp->installEventFilter(this);
-    }
-    ~PunteroAlConstruir() override { qApp->removeEventFilter(this); }
-    // "frmX|puntero" por cada ventana construida, en orden.
-    QStringList vistos;
-
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override {
-        if (evento->type() != QEvent::ChildAdded) return false;
-        auto* d = qobject_cast<QDialog*>(objeto);
-        if (!d || conocidas_.contains(objeto)) return false;
-        Apunta(d);
-        vistos << QStringLiteral("%1|%2").arg(d->objectName()).arg(CursorDelRatónActual());
-        return false;
-    }
-
-private:
-    void Apunta(QDialog* d) {
-        QObject* objeto = d;
-        conocidas_.insert(objeto);
-        connect(d, &QObject::destroyed, this, [this, objeto] { conocidas_.remove(objeto); });
-    }
-    QSet<QObject*> conocidas_;
-};
 
 // Elegir de la lista desplegable con el ratón.
 void Elige(QComboBox* caja, const QString& texto) {
