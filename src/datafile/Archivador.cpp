@@ -1,4 +1,5 @@
 #include "datafile/Archivador.h"
+#include "datafile/ArchivadorComún.h"
 #include "datafile/ArchivadorNativo.h"
 
 #include "common/Errores.h"
@@ -19,10 +20,13 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+using namespace ArchivadorComún;
 
 // Lo que se ha averiguado del arj de Debian (ARJ32 3.10) probándolo:
 //  - Guarda las rutas tal como se le dan, relativas al directorio de trabajo; por eso
@@ -54,72 +58,12 @@
 
 namespace {
 
-QByteArray Codifica(const QString& ruta) { return QFile::encodeName(ruta); }
-
-QString NombreDelFichero(const QString& archivo) { return QFileInfo(archivo).fileName().toUpper(); }
-
-QString Absoluta(const QString& ruta) { return QDir::cleanPath(QFileInfo(ruta).absoluteFilePath()); }
-
 // La salida del programa sin los retrocesos de sus porcentajes, para el registro.
 QString SalidaLegible(const QByteArray& salida) {
     QString texto = QString::fromLocal8Bit(salida);
     texto.remove(QChar('\b'));
     texto.remove(QChar('\r'));
     return texto;
-}
-
-bool TieneCaracteresDeControl(const QString& texto) {
-    for (QChar c : texto)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F) return true;
-    return false;
-}
-
-QString TextoDeErrno(int valor) {
-    const int número = NúmeroDeErrorDeErrno(valor);
-    return TextoDeErrorDeFichero(número) + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(valor)) +
-           QStringLiteral(")");
-}
-
-// Recorre un árbol sin seguir enlaces. visita recibe la ruta absoluta, la relativa al
-// comienzo y el lstat; devuelve falso para parar. Un directorio que no se puede leer
-// también para, con su error en error.
-struct ErrorDeRecorrido {
-    QString ruta;
-    int errnoValor = 0;
-};
-using Visita = std::function<bool(const QString&, const QString&, const struct stat&)>;
-
-bool Recorre(const QString& directorio, const QString& relativo, const Visita& visita, ErrorDeRecorrido& error) {
-    QDir dir(directorio);
-    errno = 0;
-    if (!dir.isReadable()) {
-        error = {directorio, errno ? errno : EACCES};
-        return false;
-    }
-    const QStringList nombres =
-        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString& nombre : nombres) {
-        const QString absoluta = directorio + QLatin1Char('/') + nombre;
-        const QString relativa = relativo.isEmpty() ? nombre : relativo + QLatin1Char('/') + nombre;
-        struct stat datos {};
-        if (::lstat(Codifica(absoluta).constData(), &datos) != 0) {
-            error = {absoluta, errno};
-            return false;
-        }
-        if (!visita(absoluta, relativa, datos)) return false;
-        if (S_ISDIR(datos.st_mode) && !Recorre(absoluta, relativa, visita, error)) return false;
-    }
-    return true;
-}
-
-bool EsDirectorioReal(const QString& ruta) {
-    struct stat datos {};
-    return ::lstat(Codifica(ruta).constData(), &datos) == 0 && S_ISDIR(datos.st_mode);
-}
-
-bool Existe(const QString& ruta) {
-    struct stat datos {};
-    return ::lstat(Codifica(ruta).constData(), &datos) == 0;
 }
 
 // Asegura en el disco lo escrito antes de ponerlo en su sitio.
@@ -131,10 +75,6 @@ bool Sincroniza(const QString& ruta) {
     ::close(fd);
     errno = e;
     return r == 0;
-}
-
-bool Renombra(const QString& de, const QString& a) {
-    return ::rename(Codifica(de).constData(), Codifica(a).constData()) == 0;
 }
 
 QString SignificadoDelCódigo(int código) {
@@ -152,16 +92,6 @@ QString SignificadoDelCódigo(int código) {
     case 12: return QStringLiteral("demasiados capítulos");
     default: return QStringLiteral("error desconocido");
     }
-}
-
-// Los fallos de esta capa: un detalle y, si se reconoce, su número de error de fichero.
-struct Fallo {
-    QString detalle;
-    int número = 0;
-};
-
-Fallo FalloDeErrno(const QString& qué, int valor) {
-    return {qué + QStringLiteral(": ") + TextoDeErrno(valor) + QLatin1Char('.'), NúmeroDeErrorDeErrno(valor)};
 }
 
 // Sigue los porcentajes que escribe el programa y los convierte en el avance de la fase.
@@ -237,14 +167,6 @@ private:
     qsizetype leído_ = 0;
     bool inicioVisto_ = false;
 };
-
-const QString kCarácteresComodín = QStringLiteral("*?");
-
-bool TieneComodines(const QString& texto) {
-    for (QChar c : kCarácteresComodín)
-        if (texto.contains(c)) return true;
-    return false;
-}
 
 }  // namespace
 
@@ -508,40 +430,9 @@ ArchivadorArj::Ejecución ArchivadorArj::EjecutaProceso(const Petición& petici�
 
 namespace {
 
-QString Operación(const QString& verbo, const QString& nombre) {
-    return QStringLiteral("No se ha podido ") + verbo + QStringLiteral(" el fichero LUDEX ") + nombre +
-           QStringLiteral(".");
-}
-
-ResultadoDelArchivador Falla(const QString& encabezado, const Fallo& fallo, const QString& consecuencia,
-                             const QString& registro) {
-    ResultadoDelArchivador r;
-    r.ok = false;
-    r.mensaje = encabezado + QLatin1Char(' ') + fallo.detalle;
-    if (!consecuencia.isEmpty()) r.mensaje += QLatin1Char(' ') + consecuencia;
-    r.númeroError = fallo.número;
-    r.salida = registro;
-    return r;
-}
-
-// El archivo ha de existir y no estar vacío (el marcador de un fichero abierto).
-bool CompruebaArchivo(const QString& archivo, Fallo& fallo) {
-    struct stat datos {};
-    if (::stat(Codifica(archivo).constData(), &datos) != 0) {
-        fallo = errno == ENOENT ? Fallo{QStringLiteral("El fichero ") + NombreDelFichero(archivo) +
-                                            QStringLiteral(" no existe."),
-                                        53}
-                                : FalloDeErrno(QStringLiteral("No se puede leer ") + NombreDelFichero(archivo), errno);
-        return false;
-    }
-    if (!S_ISREG(datos.st_mode)) {
-        fallo = {NombreDelFichero(archivo) + QStringLiteral(" no es un fichero."), 0};
-        return false;
-    }
-    if (datos.st_size == 0) {
-        fallo = {QStringLiteral("El fichero está vacío: es el de un fichero LUDEX abierto, no un archivo."), 0};
-        return false;
-    }
+// Además, el programa no admite comodines en la ruta.
+bool CompruebaArchivoParaArj(const QString& archivo, Fallo& fallo) {
+    if (!CompruebaArchivo(archivo, fallo)) return false;
     if (TieneComodines(archivo)) {
         fallo = {QStringLiteral("La ruta del fichero tiene caracteres '*' o '?', que el archivador no admite."), 52};
         return false;
@@ -555,7 +446,7 @@ ResultadoDelArchivador ArchivadorArj::Lista(const QString& archivoDado, bool enV
     const QString archivo = Absoluta(archivoDado);
     const QString encabezado = Operación(QStringLiteral("leer"), NombreDelFichero(archivo));
     Fallo fallo;
-    if (!CompruebaArchivo(archivo, fallo)) return Falla(encabezado, fallo, {}, {});
+    if (!CompruebaArchivoParaArj(archivo, fallo)) return Falla(encabezado, fallo, {}, {});
     Sesión sesión(*this);
     sesión.Etiqueta(QStringLiteral("Leyendo el fichero LUDEX ") + NombreDelFichero(archivo) + QStringLiteral(" ..."));
     QStringList argumentos{QStringLiteral("v")};
@@ -630,164 +521,117 @@ ResultadoDelArchivador ArchivadorArj::EmpaquetaEn(const QString& archivoDado, co
         return Falla(encabezado, f, consecuencia, registro);
     };
 
-    // El árbol es un solo nombre, que el programa no confunda con una opción.
-    if (árbol.isEmpty() || árbol.contains(QLatin1Char('/')) || árbol.contains(QLatin1Char('\\')) ||
-        árbol == QLatin1String(".") || árbol == QLatin1String("..") || árbol.startsWith(QLatin1Char('-')) ||
-        TieneComodines(árbol) || TieneCaracteresDeControl(árbol))
-        return falla({QStringLiteral("El nombre del directorio a empaquetar ('") + árbol +
-                          QStringLiteral("') no es válido."),
-                      52});
-    const QFileInfo infoArchivo(archivo);
-    if (infoArchivo.suffix().isEmpty())
-        return falla({QStringLiteral("El nombre del fichero no tiene extensión."), 52});
-    if (TieneComodines(archivo))
-        return falla({QStringLiteral("La ruta del fichero tiene caracteres '*' o '?', que el archivador no admite."), 52});
-    const QString raíz = base + QLatin1Char('/') + árbol;
-    if (!EsDirectorioReal(raíz))
-        return falla({QStringLiteral("No existe el directorio de trabajo ") + raíz + QLatin1Char('.'), 76});
-    if (!EsDirectorioReal(infoArchivo.path()))
-        return falla({QStringLiteral("No existe el directorio ") + infoArchivo.path() + QLatin1Char('.'), 76});
-
-    // Lo que ha de quedar guardado: todo fichero y directorio del árbol. Un enlace
-    // o un fichero especial no se puede guardar sin salir del árbol: se rechaza.
+    // Lo que ha de quedar guardado: todo fichero y directorio del árbol.
     QSet<QString> esperadas;
-    qint64 bytes = 0;
-    Fallo problema;
-    ErrorDeRecorrido error;
-    const bool recorrido = Recorre(
-        raíz, árbol,
-        [&](const QString&, const QString& relativa, const struct stat& datos) {
-            if (TieneCaracteresDeControl(relativa)) {
-                problema = {QStringLiteral("El nombre de '") + relativa +
-                                QStringLiteral("' tiene caracteres de control y no se puede guardar."),
-                            52};
-                return false;
-            }
-            if (!S_ISDIR(datos.st_mode) && !S_ISREG(datos.st_mode)) {
-                problema = {QStringLiteral("El directorio de trabajo contiene '") + relativa +
-                                QStringLiteral("', que es un enlace o un fichero especial y no se puede guardar."),
-                            0};
-                return false;
-            }
-            if (S_ISREG(datos.st_mode)) bytes += datos.st_size;
-            esperadas.insert(relativa);
-            return true;
-        },
-        error);
-    if (!problema.detalle.isEmpty()) return falla(problema);
-    if (!recorrido) return falla(FalloDeErrno(QStringLiteral("No se puede leer ") + error.ruta, error.errnoValor));
-    if (esperadas.isEmpty())
-        return falla({QStringLiteral("El directorio de trabajo ") + raíz + QStringLiteral(" está vacío."), 0});
+    PasosDelEmpaquetado pasos;
+    pasos.rechazaComodines = true;
+    pasos.añade = [&](const QString&, const QString& relativa, const struct stat&, Fallo&) {
+        esperadas.insert(relativa);
+        return true;
+    };
+    pasos.escribe = [&](const QString& provisional, const QString& primero, qint64) -> ResultadoDelArchivador {
+        Sesión sesión(*this);
+        sesión.Etiqueta(QStringLiteral("Empaquetando el fichero LUDEX ") + nombre + QStringLiteral(" ..."));
+        SeguidorDeProgreso seguidor(sesión.Avance(), true);
+        QStringList argumentos{QStringLiteral("a")};
+        argumentos += ArgumentosComunes();
+        // -r subdirectorios, -a1 también directorios (los vacíos), -2h los enlaces duros como
+        // ficheros, -i3 porcentaje del total.
+        argumentos << QStringLiteral("-r") << QStringLiteral("-a1") << QStringLiteral("-2h") << QStringLiteral("-i3");
+        if (enVolúmenes)
+            argumentos << (tamañoVolumenKB == 1440 ? QStringLiteral("-v1440")
+                                                   : QStringLiteral("-v") + QString::number(qint64(tamañoVolumenKB) * 1024));
+        else
+            argumentos << QStringLiteral("-m0");
+        argumentos << primero << árbol;
+        Fallo fallo;
+        if (!sesión.Corre({Orden::Añadir, argumentos, base, primero}, &seguidor, fallo))
+            return falla(fallo, sesión.registro());
+        sesión.Avanza(100);
 
-    // El provisional va junto al destino (mismo disco, así el cambio final es de una vez)
-    // y en un directorio oculto: no sale en la lista de ficheros LUDEX.
-    QTemporaryDir provisional(infoArchivo.path() + QStringLiteral("/.ludex-empaquetando-XXXXXX"));
-    if (!provisional.isValid())
-        return falla({QStringLiteral("No se puede crear un directorio provisional junto a ") + nombre +
-                          QStringLiteral(": ") + provisional.errorString() + QLatin1Char('.'),
-                      NúmeroDeErrorDeErrno(errno)});
-    const QString primero = provisional.path() + QLatin1Char('/') + infoArchivo.fileName();
+        // Los volúmenes que ha hecho, en orden; nada más ha de haber en el provisional.
+        QStringList volúmenes;
+        for (int k = 0; Existe(NombreDeVolumen(primero, k)); ++k) volúmenes.append(NombreDeVolumen(primero, k));
+        const QStringList todo = QDir(provisional).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                                    QDir::NoDotAndDotDot);
+        if (volúmenes.isEmpty() || (!enVolúmenes && volúmenes.size() != 1) || todo.size() != volúmenes.size())
+            return falla({QStringLiteral("El programa archivador ARJ no ha dejado los ficheros esperados."), 0},
+                         sesión.registro());
 
-    Sesión sesión(*this);
-    sesión.Etiqueta(QStringLiteral("Empaquetando el fichero LUDEX ") + nombre + QStringLiteral(" ..."));
-    SeguidorDeProgreso seguidor(sesión.Avance(), true);
-    QStringList argumentos{QStringLiteral("a")};
-    argumentos += ArgumentosComunes();
-    // -r subdirectorios, -a1 también directorios (los vacíos), -2h los enlaces duros como
-    // ficheros, -i3 porcentaje del total.
-    argumentos << QStringLiteral("-r") << QStringLiteral("-a1") << QStringLiteral("-2h") << QStringLiteral("-i3");
-    if (enVolúmenes)
-        argumentos << (tamañoVolumenKB == 1440 ? QStringLiteral("-v1440")
-                                               : QStringLiteral("-v") + QString::number(qint64(tamañoVolumenKB) * 1024));
-    else
-        argumentos << QStringLiteral("-m0");
-    argumentos << primero << árbol;
-    Fallo fallo;
-    if (!sesión.Corre({Orden::Añadir, argumentos, base, primero}, &seguidor, fallo))
-        return falla(fallo, sesión.registro());
-    sesión.Avanza(100);
-
-    // Los volúmenes que ha hecho, en orden; nada más ha de haber en el provisional.
-    QStringList volúmenes;
-    for (int k = 0; Existe(NombreDeVolumen(primero, k)); ++k) volúmenes.append(NombreDeVolumen(primero, k));
-    const QStringList todo = QDir(provisional.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                                                QDir::NoDotAndDotDot);
-    if (volúmenes.isEmpty() || (!enVolúmenes && volúmenes.size() != 1) || todo.size() != volúmenes.size())
-        return falla({QStringLiteral("El programa archivador ARJ no ha dejado los ficheros esperados."), 0},
-                     sesión.registro());
-
-    // Comprobación: el listado ha de tener exactamente el árbol y el archivo ha de pasar
-    // la prueba de integridad del propio programa.
-    sesión.Etiqueta(QStringLiteral("Comprobando el fichero LUDEX ") + nombre + QStringLiteral(" ..."));
-    QStringList argumentosLista{QStringLiteral("v")};
-    argumentosLista += ArgumentosComunes();
-    if (enVolúmenes) argumentosLista << QStringLiteral("-v");
-    argumentosLista << primero;
-    QByteArray salidaLista;
-    if (!sesión.Corre({Orden::Listar, argumentosLista, provisional.path(), primero}, nullptr, fallo, &salidaLista))
-        return falla(fallo, sesión.registro());
-    QList<EntradaDelArchivo> entradas;
-    if (!InterpretaListado(salidaLista, entradas))
-        return falla({QStringLiteral("No se entiende el listado del archivo que da el programa archivador ARJ."), 0},
-                     sesión.registro());
-    QSet<QString> guardadas;
-    QList<qint64> tamaños;
-    for (const auto& e : entradas) {
-        guardadas.insert(e.ruta);
-        tamaños.append(e.tamaño);
-    }
-    if (guardadas != esperadas) {
-        QStringList faltan = (esperadas - guardadas).values();
-        faltan.sort();
-        const QString cuál = faltan.isEmpty() ? QStringLiteral("lo que hay en el directorio de trabajo") : faltan.first();
-        return falla({QStringLiteral("El archivo creado no coincide con el directorio de trabajo ('") + cuál +
-                          QStringLiteral("')."),
-                      0},
-                     sesión.registro());
-    }
-    SeguidorDeProgreso seguidorPrueba(sesión.Avance(), false, tamaños);
-    QStringList argumentosPrueba{QStringLiteral("t")};
-    argumentosPrueba += ArgumentosComunes();
-    if (enVolúmenes) argumentosPrueba << QStringLiteral("-v");
-    argumentosPrueba << primero;
-    if (!sesión.Corre({Orden::Probar, argumentosPrueba, provisional.path(), primero}, &seguidorPrueba, fallo)) {
-        fallo.detalle = QStringLiteral("El archivo creado no pasa la comprobación. ") + fallo.detalle;
-        return falla(fallo, sesión.registro());
-    }
-    sesión.Avanza(100);
-
-    // Ahora sí, a su sitio. rename sustituye de una vez al que hubiera.
-    QStringList destinos;
-    for (int k = 0; k < volúmenes.size(); ++k) {
-        if (!Sincroniza(volúmenes.at(k)))
-            return falla(FalloDeErrno(QStringLiteral("No se puede escribir el archivo"), errno), sesión.registro());
-        destinos.append(NombreDeVolumen(archivo, k));
-    }
-    for (int k = 0; k < volúmenes.size(); ++k) {
-        if (!Renombra(volúmenes.at(k), destinos.at(k))) {
-            const int e = errno;
-            if (k == 0)
-                return falla(FalloDeErrno(QStringLiteral("No se puede poner en su sitio ") + nombre, e), sesión.registro());
-            // Parte del juego ya está en su sitio: el árbol sigue intacto, pero el juego no vale.
-            return Falla(encabezado,
-                         FalloDeErrno(QStringLiteral("No se puede poner en su sitio ") +
-                                          QFileInfo(destinos.at(k)).fileName().toUpper(),
-                                      e),
-                         QStringLiteral("El directorio de trabajo sigue como estaba, pero los volúmenes no están completos."),
+        // Comprobación: el listado ha de tener exactamente el árbol y el archivo ha de pasar
+        // la prueba de integridad del propio programa.
+        sesión.Etiqueta(QStringLiteral("Comprobando el fichero LUDEX ") + nombre + QStringLiteral(" ..."));
+        QStringList argumentosLista{QStringLiteral("v")};
+        argumentosLista += ArgumentosComunes();
+        if (enVolúmenes) argumentosLista << QStringLiteral("-v");
+        argumentosLista << primero;
+        QByteArray salidaLista;
+        if (!sesión.Corre({Orden::Listar, argumentosLista, provisional, primero}, nullptr, fallo, &salidaLista))
+            return falla(fallo, sesión.registro());
+        QList<EntradaDelArchivo> entradas;
+        if (!InterpretaListado(salidaLista, entradas))
+            return falla({QStringLiteral("No se entiende el listado del archivo que da el programa archivador ARJ."), 0},
+                         sesión.registro());
+        QSet<QString> guardadas;
+        QList<qint64> tamaños;
+        for (const auto& e : entradas) {
+            guardadas.insert(e.ruta);
+            tamaños.append(e.tamaño);
+        }
+        if (guardadas != esperadas) {
+            QStringList faltan = (esperadas - guardadas).values();
+            faltan.sort();
+            const QString cuál = faltan.isEmpty() ? QStringLiteral("lo que hay en el directorio de trabajo") : faltan.first();
+            return falla({QStringLiteral("El archivo creado no coincide con el directorio de trabajo ('") + cuál +
+                              QStringLiteral("')."),
+                          0},
                          sesión.registro());
         }
-    }
-    // Los volúmenes que sobran de un juego anterior del mismo nombre ya no valen.
-    if (enVolúmenes)
-        for (int k = volúmenes.size(); k < 100; ++k)
-            if (Existe(NombreDeVolumen(archivo, k))) QFile::remove(NombreDeVolumen(archivo, k));
+        SeguidorDeProgreso seguidorPrueba(sesión.Avance(), false, tamaños);
+        QStringList argumentosPrueba{QStringLiteral("t")};
+        argumentosPrueba += ArgumentosComunes();
+        if (enVolúmenes) argumentosPrueba << QStringLiteral("-v");
+        argumentosPrueba << primero;
+        if (!sesión.Corre({Orden::Probar, argumentosPrueba, provisional, primero}, &seguidorPrueba, fallo)) {
+            fallo.detalle = QStringLiteral("El archivo creado no pasa la comprobación. ") + fallo.detalle;
+            return falla(fallo, sesión.registro());
+        }
+        sesión.Avanza(100);
 
-    ResultadoDelArchivador r;
-    r.ok = true;
-    r.entradas = entradas;
-    r.volúmenes = destinos;
-    r.salida = sesión.registro();
-    return r;
+        // Ahora sí, a su sitio. rename sustituye de una vez al que hubiera.
+        QStringList destinos;
+        for (int k = 0; k < volúmenes.size(); ++k) {
+            if (!Sincroniza(volúmenes.at(k)))
+                return falla(FalloDeErrno(QStringLiteral("No se puede escribir el archivo"), errno), sesión.registro());
+            destinos.append(NombreDeVolumen(archivo, k));
+        }
+        for (int k = 0; k < volúmenes.size(); ++k) {
+            if (!Renombra(volúmenes.at(k), destinos.at(k))) {
+                const int e = errno;
+                if (k == 0)
+                    return falla(FalloDeErrno(QStringLiteral("No se puede poner en su sitio ") + nombre, e), sesión.registro());
+                // Parte del juego ya está en su sitio: el árbol sigue intacto, pero el juego no vale.
+                return Falla(encabezado,
+                             FalloDeErrno(QStringLiteral("No se puede poner en su sitio ") +
+                                              QFileInfo(destinos.at(k)).fileName().toUpper(),
+                                          e),
+                             QStringLiteral("El directorio de trabajo sigue como estaba, pero los volúmenes no están completos."),
+                             sesión.registro());
+            }
+        }
+        // Los volúmenes que sobran de un juego anterior del mismo nombre ya no valen.
+        if (enVolúmenes)
+            for (int k = volúmenes.size(); k < 100; ++k)
+                if (Existe(NombreDeVolumen(archivo, k))) QFile::remove(NombreDeVolumen(archivo, k));
+
+        ResultadoDelArchivador r;
+        r.ok = true;
+        r.entradas = entradas;
+        r.volúmenes = destinos;
+        r.salida = sesión.registro();
+        return r;
+    };
+    return ArchivadorComún::Empaqueta(archivo, base, árbol, [&](const Fallo& f) { return falla(f); }, pasos);
 }
 
 // ------------------------------------------------------------------ desempaquetar
@@ -812,205 +656,142 @@ ResultadoDelArchivador ArchivadorArj::DesempaquetaDe(const QString& archivoDado,
     };
 
     Fallo fallo;
-    if (!CompruebaArchivo(archivo, fallo)) return falla(fallo);
+    if (!CompruebaArchivoParaArj(archivo, fallo)) return falla(fallo);
     const QFileInfo infoDestino(destino);
     const QString árbol = infoDestino.fileName();
     const QString padre = infoDestino.path();
     if (árbol.isEmpty() || !EsDirectorioReal(padre))
         return falla({QStringLiteral("No existe el directorio ") + padre + QLatin1Char('.'), 76});
 
-    // El destino puede tener directorios, pero ningún fichero: nada se sobrescribe.
-    QStringList esqueleto;
-    const bool destinoExiste = Existe(destino);
-    auto compruebaDestino = [&]() -> bool {
-        esqueleto.clear();
-        if (!destinoExiste) return true;
-        if (!EsDirectorioReal(destino)) {
-            fallo = {destino + QStringLiteral(" no es un directorio."), 75};
+    // La sesión empieza una vez comprobado el destino; desde entonces cada fallo lleva
+    // lo que escribió el programa.
+    std::optional<Sesión> sesión;
+    QList<EntradaDelArchivo> entradas;
+    QList<qint64> tamaños;
+    PasosDelDesempaquetado pasos;
+    pasos.antes = [&](Fallo& fallo) {
+        sesión.emplace(*this);
+        sesión->Etiqueta(QStringLiteral("Desempaquetando el fichero LUDEX ") + nombre + QStringLiteral(" ..."));
+        // Antes de extraer nada: cada entrada ha de quedar dentro del árbol y ser un fichero
+        // o un directorio.
+        QStringList argumentosLista{QStringLiteral("v")};
+        argumentosLista += ArgumentosComunes();
+        if (enVolúmenes) argumentosLista << QStringLiteral("-v");
+        argumentosLista << archivo;
+        QByteArray salidaLista;
+        if (!sesión->Corre({Orden::Listar, argumentosLista, padre, archivo}, nullptr, fallo, &salidaLista)) return false;
+        if (!InterpretaListado(salidaLista, entradas)) {
+            fallo = {QStringLiteral("No se entiende el listado del archivo que da el programa archivador ARJ."), 0};
             return false;
         }
-        QString fichero;
-        ErrorDeRecorrido error;
-        const bool bien = Recorre(
-            destino, QString(),
-            [&](const QString&, const QString& relativa, const struct stat& datos) {
-                if (!S_ISDIR(datos.st_mode)) {
-                    fichero = relativa;
-                    return false;
-                }
-                esqueleto.append(relativa);
-                return true;
-            },
-            error);
-        if (!fichero.isEmpty()) {
-            fallo = {QStringLiteral("El directorio de trabajo ") + destino + QStringLiteral(" contiene ficheros ('") +
-                         fichero + QStringLiteral("'), que no se sobrescriben."),
-                     58};
+        if (entradas.isEmpty()) {
+            fallo = {QStringLiteral("El archivo no contiene nada."), 0};
             return false;
         }
-        if (!bien) {
-            fallo = FalloDeErrno(QStringLiteral("No se puede leer ") + error.ruta, error.errnoValor);
-            return false;
+        for (const auto& e : entradas) {
+            QString razón = RazónDeEntradaInsegura(e.ruta, árbol);
+            if (razón.isEmpty() && e.especial) razón = QStringLiteral("es un enlace o un fichero especial");
+            if (!razón.isEmpty()) {
+                fallo = {QStringLiteral("El archivo contiene la entrada '") + e.ruta + QStringLiteral("', que ") + razón +
+                             QStringLiteral("; no se extrae nada."),
+                         0};
+                return false;
+            }
+            tamaños.append(e.tamaño);
         }
         return true;
     };
-    if (!compruebaDestino()) return falla(fallo);
+    pasos.extrae = [&](const QString& extraído, QString& primerNivel, Fallo& fallo) {
+        SeguidorDeProgreso seguidor(sesión->Avance(), false, tamaños);
+        QStringList argumentos{QStringLiteral("x")};
+        argumentos += ArgumentosComunes();
+        if (enVolúmenes) argumentos << QStringLiteral("-v");
+        argumentos << archivo;
+        if (!sesión->Corre({Orden::Extraer, argumentos, extraído, archivo}, &seguidor, fallo)) return false;
+        sesión->Avanza(100);
 
-    Sesión sesión(*this);
-    sesión.Etiqueta(QStringLiteral("Desempaquetando el fichero LUDEX ") + nombre + QStringLiteral(" ..."));
-
-    // Antes de extraer nada: cada entrada ha de quedar dentro del árbol y ser un fichero
-    // o un directorio.
-    QStringList argumentosLista{QStringLiteral("v")};
-    argumentosLista += ArgumentosComunes();
-    if (enVolúmenes) argumentosLista << QStringLiteral("-v");
-    argumentosLista << archivo;
-    QByteArray salidaLista;
-    if (!sesión.Corre({Orden::Listar, argumentosLista, padre, archivo}, nullptr, fallo, &salidaLista))
-        return falla(fallo, sesión.registro());
-    QList<EntradaDelArchivo> entradas;
-    if (!InterpretaListado(salidaLista, entradas))
-        return falla({QStringLiteral("No se entiende el listado del archivo que da el programa archivador ARJ."), 0},
-                     sesión.registro());
-    if (entradas.isEmpty()) return falla({QStringLiteral("El archivo no contiene nada."), 0}, sesión.registro());
-    QList<qint64> tamaños;
-    for (const auto& e : entradas) {
-        QString razón = RazónDeEntradaInsegura(e.ruta, árbol);
-        if (razón.isEmpty() && e.especial) razón = QStringLiteral("es un enlace o un fichero especial");
-        if (!razón.isEmpty())
-            return falla({QStringLiteral("El archivo contiene la entrada '") + e.ruta + QStringLiteral("', que ") +
-                              razón + QStringLiteral("; no se extrae nada."),
-                          0},
-                         sesión.registro());
-        tamaños.append(e.tamaño);
-    }
-
-    QTemporaryDir provisional(padre + QStringLiteral("/.ludex-desempaquetando-XXXXXX"));
-    if (!provisional.isValid())
-        return falla({QStringLiteral("No se puede crear un directorio provisional en ") + padre + QStringLiteral(": ") +
-                          provisional.errorString() + QLatin1Char('.'),
-                      NúmeroDeErrorDeErrno(errno)},
-                     sesión.registro());
-    const QString extraído = provisional.path() + QStringLiteral("/extraído");
-    if (!QDir().mkdir(extraído))
-        return falla(FalloDeErrno(QStringLiteral("No se puede crear ") + extraído, errno), sesión.registro());
-
-    SeguidorDeProgreso seguidor(sesión.Avance(), false, tamaños);
-    QStringList argumentos{QStringLiteral("x")};
-    argumentos += ArgumentosComunes();
-    if (enVolúmenes) argumentos << QStringLiteral("-v");
-    argumentos << archivo;
-    if (!sesión.Corre({Orden::Extraer, argumentos, extraído, archivo}, &seguidor, fallo))
-        return falla(fallo, sesión.registro());
-    sesión.Avanza(100);
-
-    // Lo extraído ha de ser justo lo listado: ficheros normales de su tamaño y
-    // directorios, sin enlaces, dentro del árbol.
-    QHash<QString, qint64> ficheros;   // ruta -> suma de sus partes
-    QSet<QString> directorios;
-    QSet<QString> dudosos;             // sin atributos: fichero vacío o directorio
-    QSet<QString> permitidas;
-    for (const auto& e : entradas) {
-        QString ruta = QDir::cleanPath(e.ruta);
-        if (e.directorio)
-            directorios.insert(ruta);
-        else {
-            ficheros[ruta] += e.tamaño;
-            if (e.atributos.isEmpty()) dudosos.insert(ruta);
+        // Lo extraído ha de ser justo lo listado: ficheros normales de su tamaño y
+        // directorios, sin enlaces, dentro del árbol.
+        QHash<QString, qint64> ficheros;   // ruta -> suma de sus partes
+        QSet<QString> directorios;
+        QSet<QString> dudosos;             // sin atributos: fichero vacío o directorio
+        QSet<QString> permitidas;
+        for (const auto& e : entradas) {
+            QString ruta = QDir::cleanPath(e.ruta);
+            if (e.directorio)
+                directorios.insert(ruta);
+            else {
+                ficheros[ruta] += e.tamaño;
+                if (e.atributos.isEmpty()) dudosos.insert(ruta);
+            }
+            for (;;) {
+                permitidas.insert(ruta);
+                const qsizetype barra = ruta.lastIndexOf(QLatin1Char('/'));
+                if (barra < 0) break;
+                ruta.truncate(barra);
+            }
         }
-        for (;;) {
-            permitidas.insert(ruta);
-            const qsizetype barra = ruta.lastIndexOf(QLatin1Char('/'));
-            if (barra < 0) break;
-            ruta.truncate(barra);
+        QString extraña;
+        QHash<QString, qint64> hallados;
+        QSet<QString> directoriosHallados;
+        ErrorDeRecorrido error;
+        const bool recorrido = Recorre(
+            extraído, QString(),
+            [&](const QString& absoluta, const QString& relativa, const struct stat& datos) {
+                const bool esDirectorio = S_ISDIR(datos.st_mode);
+                const bool esFichero = S_ISREG(datos.st_mode) && datos.st_nlink == 1;
+                const bool primerNivelNuevo = !relativa.contains(QLatin1Char('/'));
+                // Arriba sólo puede haber un directorio: el árbol (dos que se diferencien
+                // en mayúsculas no caben en uno solo).
+                if (!permitidas.contains(relativa) || (!esDirectorio && !esFichero) ||
+                    (primerNivelNuevo && (!esDirectorio || !primerNivel.isEmpty()))) {
+                    extraña = relativa;
+                    return false;
+                }
+                if (esDirectorio) {
+                    // Lo restaurado ha de poderse recorrer y vaciar luego.
+                    if ((datos.st_mode & S_IRWXU) != S_IRWXU) ::chmod(Codifica(absoluta).constData(), datos.st_mode | S_IRWXU);
+                    directoriosHallados.insert(relativa);
+                    if (primerNivelNuevo) primerNivel = relativa;
+                } else {
+                    hallados.insert(relativa, datos.st_size);
+                }
+                return true;
+            },
+            error);
+        if (!extraña.isEmpty()) {
+            fallo = {QStringLiteral("Lo extraído no coincide con el listado del archivo ('") + extraña + QStringLiteral("')."),
+                     0};
+            return false;
         }
-    }
-    QString extraña;
-    QHash<QString, qint64> hallados;
-    QSet<QString> directoriosHallados;
-    QString primerNivel;
-    ErrorDeRecorrido error;
-    const bool recorrido = Recorre(
-        extraído, QString(),
-        [&](const QString& absoluta, const QString& relativa, const struct stat& datos) {
-            const bool esDirectorio = S_ISDIR(datos.st_mode);
-            const bool esFichero = S_ISREG(datos.st_mode) && datos.st_nlink == 1;
-            const bool primerNivelNuevo = !relativa.contains(QLatin1Char('/'));
-            // Arriba sólo puede haber un directorio: el árbol (dos que se diferencien
-            // en mayúsculas no caben en uno solo).
-            if (!permitidas.contains(relativa) || (!esDirectorio && !esFichero) ||
-                (primerNivelNuevo && (!esDirectorio || !primerNivel.isEmpty()))) {
-                extraña = relativa;
+        if (!recorrido) {
+            fallo = FalloDeErrno(QStringLiteral("No se puede leer ") + error.ruta, error.errnoValor);
+            return false;
+        }
+        for (auto it = ficheros.cbegin(); it != ficheros.cend(); ++it) {
+            const bool bien = (hallados.contains(it.key()) && hallados.value(it.key()) == it.value()) ||
+                              (dudosos.contains(it.key()) && it.value() == 0 && directoriosHallados.contains(it.key()));
+            if (!bien) {
+                fallo = {QStringLiteral("Lo extraído no coincide con el listado del archivo ('") + it.key() +
+                             QStringLiteral("')."),
+                         0};
                 return false;
             }
-            if (esDirectorio) {
-                // Lo restaurado ha de poderse recorrer y vaciar luego.
-                if ((datos.st_mode & S_IRWXU) != S_IRWXU) ::chmod(Codifica(absoluta).constData(), datos.st_mode | S_IRWXU);
-                directoriosHallados.insert(relativa);
-                if (primerNivelNuevo) primerNivel = relativa;
-            } else {
-                hallados.insert(relativa, datos.st_size);
-            }
-            return true;
-        },
-        error);
-    if (!extraña.isEmpty())
-        return falla({QStringLiteral("Lo extraído no coincide con el listado del archivo ('") + extraña +
-                          QStringLiteral("')."),
-                      0},
-                     sesión.registro());
-    if (!recorrido)
-        return falla(FalloDeErrno(QStringLiteral("No se puede leer ") + error.ruta, error.errnoValor), sesión.registro());
-    for (auto it = ficheros.cbegin(); it != ficheros.cend(); ++it) {
-        const bool bien = (hallados.contains(it.key()) && hallados.value(it.key()) == it.value()) ||
-                          (dudosos.contains(it.key()) && it.value() == 0 && directoriosHallados.contains(it.key()));
-        if (!bien)
-            return falla({QStringLiteral("Lo extraído no coincide con el listado del archivo ('") + it.key() +
-                              QStringLiteral("')."),
-                          0},
-                         sesión.registro());
-    }
-    for (const QString& d : directorios)
-        if (!directoriosHallados.contains(d))
-            return falla({QStringLiteral("Lo extraído no coincide con el listado del archivo ('") + d +
-                              QStringLiteral("')."),
-                          0},
-                         sesión.registro());
-
-    // El árbol extraído (con el nombre que traiga el archivo) recibe los directorios
-    // que ya tenía el destino, que han de seguir existiendo.
-    QString nuevo = extraído + QLatin1Char('/') + (primerNivel.isEmpty() ? árbol : primerNivel);
-    if (primerNivel.isEmpty() && !QDir().mkdir(nuevo))
-        return falla(FalloDeErrno(QStringLiteral("No se puede crear ") + nuevo, errno), sesión.registro());
-    for (const QString& relativa : esqueleto) {
-        QString actual = nuevo;
-        for (const QString& parte : relativa.split(QLatin1Char('/'))) {
-            const QStringList hay = QDir(actual).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-            QString elegido = parte;
-            for (const QString& h : hay)
-                if (h.compare(parte, Qt::CaseInsensitive) == 0) elegido = h;
-            actual += QLatin1Char('/') + elegido;
-            if (!EsDirectorioReal(actual) && !QDir().mkdir(actual))
-                return falla(FalloDeErrno(QStringLiteral("No se puede crear ") + actual, errno), sesión.registro());
         }
-    }
+        for (const QString& d : directorios)
+            if (!directoriosHallados.contains(d)) {
+                fallo = {QStringLiteral("Lo extraído no coincide con el listado del archivo ('") + d + QStringLiteral("')."),
+                         0};
+                return false;
+            }
+        return true;
+    };
 
-    // El cambio: el destino anterior (sólo directorios) se aparta dentro del provisional,
-    // el nuevo ocupa su sitio, y si algo falla se deshace.
-    if (!compruebaDestino()) return falla(fallo, sesión.registro());
-    const QString apartado = provisional.path() + QStringLiteral("/anterior");
-    if (destinoExiste && !Renombra(destino, apartado))
-        return falla(FalloDeErrno(QStringLiteral("No se puede apartar ") + destino, errno), sesión.registro());
-    if (!Renombra(nuevo, destino)) {
-        const int e = errno;
-        if (destinoExiste) Renombra(apartado, destino);
-        return falla(FalloDeErrno(QStringLiteral("No se puede poner en su sitio ") + destino, e), sesión.registro());
-    }
-
-    ResultadoDelArchivador r;
-    r.ok = true;
+    ResultadoDelArchivador r = ArchivadorComún::Desempaqueta(
+        destino, [&](const Fallo& f) { return falla(f, sesión ? sesión->registro() : QString()); }, pasos);
+    if (!r) return r;
     r.entradas = entradas;
-    r.salida = sesión.registro();
+    r.salida = sesión->registro();
     return r;
 }
 

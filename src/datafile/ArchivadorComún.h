@@ -1,0 +1,75 @@
+#pragma once
+// Lo que comparten los dos archivadores (ArchivadorArj y ArchivadorNativo): las rutas,
+// los fallos con sus mensajes y el marco de empaquetar y desempaquetar con provisionales
+// junto al destino. Cada uno pone el paso que de verdad escribe o extrae. Sólo para
+// Archivador.cpp y ArchivadorNativo.cpp.
+#include "datafile/Archivador.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+#include <sys/stat.h>
+
+namespace ArchivadorComún {
+
+QByteArray Codifica(const QString& ruta);
+QString NombreDelFichero(const QString& archivo);
+QString Absoluta(const QString& ruta);
+bool TieneCaracteresDeControl(const QString& texto);
+bool TieneComodines(const QString& texto);
+bool EsDirectorioReal(const QString& ruta);
+bool Existe(const QString& ruta);
+bool Renombra(const QString& de, const QString& a);
+
+// Los fallos de esta capa: un detalle y, si se reconoce, su número de error de fichero.
+struct Fallo {
+    QString detalle;
+    int número = 0;
+};
+
+Fallo FalloDeErrno(const QString& qué, int valor);
+QString Operación(const QString& verbo, const QString& nombre);
+ResultadoDelArchivador Falla(const QString& encabezado, const Fallo& fallo, const QString& consecuencia = {},
+                             const QString& registro = {});
+// El archivo ha de existir y no estar vacío (el marcador de un fichero abierto).
+bool CompruebaArchivo(const QString& archivo, Fallo& fallo);
+
+// Recorre un árbol sin seguir enlaces, en orden de nombre. visita recibe la ruta
+// absoluta, la relativa al comienzo y el lstat; devuelve falso para parar. Un
+// directorio que no se puede leer también para, con su error en error.
+struct ErrorDeRecorrido {
+    QString ruta;
+    int errnoValor = 0;
+};
+using Visita = std::function<bool(const QString&, const QString&, const struct stat&)>;
+bool Recorre(const QString& directorio, const QString& relativo, const Visita& visita, ErrorDeRecorrido& error);
+
+using FallaCon = std::function<ResultadoDelArchivador(const Fallo&)>;
+
+// Empaquetar: comprueba el árbol y el destino, recorre el árbol (añade decide de cada
+// fichero o directorio; los ficheros cuentan en bytes) y crea el provisional junto al
+// archivo; escribe hace el archivo en nuevo (dentro del provisional) y lo pone en su sitio.
+struct PasosDelEmpaquetado {
+    bool rechazaComodines = false;   // el programa arj no admite '*', '?' ni un árbol "-..."
+    std::function<bool(const QString& absoluta, const QString& relativa, const struct stat& datos, Fallo& problema)>
+        añade;
+    std::function<ResultadoDelArchivador(const QString& provisional, const QString& nuevo, qint64 bytes)> escribe;
+};
+ResultadoDelArchivador Empaqueta(const QString& archivo, const QString& base, const QString& árbol,
+                                 const FallaCon& falla, const PasosDelEmpaquetado& pasos);
+
+// Desempaquetar en destino (ya absoluto, con su directorio padre comprobado): el destino
+// sólo puede tener directorios; antes corre tras esa comprobación; extrae deja lo del
+// archivo en extraído (dentro del provisional) y dice su directorio de arriba
+// (vacío: el árbol). Después se añaden los directorios que ya tenía el destino y se
+// cambia el uno por el otro. Devuelve ok sin más datos si todo fue bien.
+struct PasosDelDesempaquetado {
+    std::function<bool(Fallo&)> antes;
+    std::function<bool(const QString& extraído, QString& primerNivel, Fallo&)> extrae;
+};
+ResultadoDelArchivador Desempaqueta(const QString& destino, const FallaCon& falla,
+                                    const PasosDelDesempaquetado& pasos);
+
+}  // namespace ArchivadorComún
