@@ -1,7 +1,9 @@
 // Medida: abrir y cerrar un fichero LUDEX grande (2.000 dibujos y 2.000 sonidos, unos
 // 300 MB) frente a copiar el mismo árbol con "cp -a" en el mismo disco, en la misma
 // ejecución y por turnos. Cerrar es empaquetar (con su comprobación) y vaciar el árbol;
-// abrir es mirar el archivo, desempaquetarlo, comprobarlo y dejar la marca.
+// abrir es mirar el archivo, desempaquetarlo, comprobarlo y dejar la marca. Lo que llega
+// al disco en segundo plano después se mide aparte: "en el disco" es hasta que ha llegado
+// (el "cp -a con sync" de la comparación).
 //
 //   bench_abrir_cerrar [directorio] [vueltas]
 //
@@ -10,6 +12,7 @@
 #include "datafile/Archivador.h"
 #include "datafile/BaseDeDatos.h"
 #include "datafile/CicloDeVida.h"
+#include "datafile/Durabilidad.h"
 #include "datafile/Globales.h"
 #include "datafile/RutasDeTrabajo.h"
 
@@ -79,8 +82,12 @@ qint64 LlenaMultimedia() {
 
 double Segundos(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e9; }
 
-// Cada medida empieza con el disco al día, para no cargar a una lo que dejó otra.
-void DiscoAlDía() { ::sync(); }
+// Cada medida empieza con el disco al día y sin borrados pendientes, para no cargar a
+// una lo que dejó otra.
+void DiscoAlDía() {
+    EsperaTrabajosPendientes();
+    ::sync();
+}
 
 // conSync: la copia también llega al disco (syncfs), como lo que hace LUDEX al cerrar y
 // al abrir para no perder nada si se va la luz.
@@ -154,7 +161,7 @@ int main(int argc, char** argv) {
         const QString ldx = RutaDeFicheroLUDEX(QStringLiteral("GRANDE"));
         const QString mdb = RutaDeBaseDeDatosDe(QStringLiteral("GRANDE"));
         const QString copia = dir.path() + QStringLiteral("/copia");
-        QList<double> cp, cpSync, cerrar, abrir, arjA, arjX;
+        QList<double> cp, cpSync, cerrar, abrir, cerrarDisco, abrirDisco, arjA, arjX;
         for (int v = 0; v < vueltas; ++v) {
             cp.append(CopiaConCp(RutaBDActual, copia));
             cpSync.append(CopiaConCp(RutaBDActual, copia, true));
@@ -173,14 +180,19 @@ int main(int argc, char** argv) {
             t.start();
             if (!EmpaquetaFicheroLUDEX(ldx)) return 1;
             cerrar.append(Segundos(t));
+            EsperaSincronizacionesPendientes();
+            cerrarDisco.append(Segundos(t));
 
             DiscoAlDía();
             t.restart();
             if (!AbrirFicheroLUDEX(mdb, ldx)) return 1;
             abrir.append(Segundos(t));
+            EsperaSincronizacionesPendientes();
+            abrirDisco.append(Segundos(t));
             std::printf("vuelta %d: cp -a %.2f s (con sync %.2f s); arj a solo %.2f s, arj x solo %.2f s; "
-                        "cerrar %.2f s, abrir %.2f s\n",
-                        v + 1, cp.last(), cpSync.last(), arjA.last(), arjX.last(), cerrar.last(), abrir.last());
+                        "cerrar %.2f s (en el disco %.2f s), abrir %.2f s (en el disco %.2f s)\n",
+                        v + 1, cp.last(), cpSync.last(), arjA.last(), arjX.last(), cerrar.last(), cerrarDisco.last(),
+                        abrir.last(), abrirDisco.last());
             std::fflush(stdout);
         }
         const double c = Mediana(cp);
@@ -190,10 +202,13 @@ int main(int argc, char** argv) {
                     "(%.2f veces cp -a, %.2f veces cp -a con sync)\n",
                     c, cs, Mediana(arjA), Mediana(arjA) / c, Mediana(arjX), Mediana(arjX) / c, Mediana(cerrar),
                     Mediana(cerrar) / c, Mediana(cerrar) / cs, Mediana(abrir), Mediana(abrir) / c, Mediana(abrir) / cs);
+        std::printf("En el disco: cerrar %.2f s (%.2f veces cp -a con sync), abrir %.2f s (%.2f veces cp -a con sync)\n",
+                    Mediana(cerrarDisco), Mediana(cerrarDisco) / cs, Mediana(abrirDisco), Mediana(abrirDisco) / cs);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
     CierraBaseDeDatosCompartida();
+    EsperaTrabajosPendientes();
     return 0;
 }

@@ -3,6 +3,7 @@
 // arranque lo hace la portada en la primera activación de ésta.
 #include "common/Servicios.h"
 #include "datafile/Contraseñas.h"
+#include "datafile/Durabilidad.h"
 #include "shell/Arranque.h"
 #include "shell/frmPortada.h"
 #include "shell/frmPrincipal.h"
@@ -128,5 +129,8 @@ int main(int argc, char** argv) {
     principal.EstableceAcciónDePrimeraActivación([&principal] { MuestraPortadaDeArranque(&principal); });
     principal.show();
     QTimer::singleShot(0, &principal, [&principal] { principal.Form_Activate(); });
-    return app.exec();
+    const int resultado = app.exec();
+    // Lo que sigue en segundo plano (un fichero LUDEX que llega al disco) acaba antes de salir.
+    EsperaTrabajosPendientes();
+    return resultado;
 }

@@ -1,6 +1,8 @@
 #include "datafile/Archivador.h"
+
 #include "datafile/ArchivadorComún.h"
 #include "datafile/ArchivadorNativo.h"
+#include "datafile/Durabilidad.h"
 
 #include "common/Errores.h"
 #include "common/Servicios.h"
@@ -64,17 +66,6 @@ QString SalidaLegible(const QByteArray& salida) {
     texto.remove(QChar('\b'));
     texto.remove(QChar('\r'));
     return texto;
-}
-
-// Asegura en el disco lo escrito antes de ponerlo en su sitio.
-bool Sincroniza(const QString& ruta) {
-    const int fd = ::open(Codifica(ruta).constData(), O_RDONLY);
-    if (fd < 0) return false;
-    const int r = ::fsync(fd);
-    const int e = errno;
-    ::close(fd);
-    errno = e;
-    return r == 0;
 }
 
 QString SignificadoDelCódigo(int código) {
@@ -601,7 +592,7 @@ ResultadoDelArchivador ArchivadorArj::EmpaquetaEn(const QString& archivoDado, co
         // Ahora sí, a su sitio. rename sustituye de una vez al que hubiera.
         QStringList destinos;
         for (int k = 0; k < volúmenes.size(); ++k) {
-            if (!Sincroniza(volúmenes.at(k)))
+            if (!SincronizaFichero(volúmenes.at(k)))
                 return falla(FalloDeErrno(QStringLiteral("No se puede escribir el archivo"), errno), sesión.registro());
             destinos.append(NombreDeVolumen(archivo, k));
         }
@@ -823,7 +814,8 @@ ResultadoDelArchivador VacíaÁrbolConservandoDirectorios(const QString& rutaDad
 void EliminaProvisionalesDelArchivador(const QString& directorio) {
     const QDir dir(directorio);
     const QStringList nombres =
-        dir.entryList({QStringLiteral(".ludex-empaquetando-*"), QStringLiteral(".ludex-desempaquetando-*")},
+        dir.entryList({QStringLiteral(".ludex-empaquetando-*"), QStringLiteral(".ludex-desempaquetando-*"),
+                       QStringLiteral(".ludex-borrando-*")},
                       QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::CaseSensitive);
     for (const QString& nombre : nombres) {
         const QString ruta = dir.filePath(nombre);

@@ -52,7 +52,9 @@ public:
 
     // Archivo del árbol directorioBase/árbol (árbol es un solo nombre, "BD_ACT"), sin
     // comprimir, con subdirectorios y directorios vacíos. Sustituye de una vez al
-    // archivo que hubiera (el marcador vacío de un fichero abierto, por ejemplo).
+    // archivo que hubiera (el marcador vacío de un fichero abierto, por ejemplo). El
+    // archivo queda escrito y comprobado, pero puede no haber llegado aún al disco: quien
+    // vaya a quitar la otra copia de lo guardado lo sincroniza antes (SincronizaFichero).
     virtual ResultadoDelArchivador Empaqueta(const QString& archivo, const QString& directorioBase,
                                              const QString& árbol) = 0;
     // Extrae el archivo en destino (".../BD_ACT"; las entradas han de estar bajo

@@ -9,7 +9,10 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+
+#include <fcntl.h>
 
 namespace ArchivadorComún {
 
@@ -41,6 +44,17 @@ bool Existe(const QString& ruta) {
 
 bool Renombra(const QString& de, const QString& a) {
     return ::rename(Codifica(de).constData(), Codifica(a).constData()) == 0;
+}
+
+bool SustituyeFichero(const QString& nuevo, const QString& a) {
+    struct stat datos {};
+    if (::lstat(Codifica(a).constData(), &datos) == 0 && S_ISREG(datos.st_mode)) {
+        if (::renameat2(AT_FDCWD, Codifica(nuevo).constData(), AT_FDCWD, Codifica(a).constData(), RENAME_EXCHANGE) == 0)
+            return true;
+        // Un sistema de ficheros que no sabe intercambiar: se sobrescribe.
+        if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+    }
+    return Renombra(nuevo, a);
 }
 
 Fallo FalloDeErrno(const QString& qué, int valor) {

@@ -22,6 +22,11 @@ bool TieneComodines(const QString& texto);
 bool EsDirectorioReal(const QString& ruta);
 bool Existe(const QString& ruta);
 bool Renombra(const QString& de, const QString& a);
+// Pone el fichero nuevo en lugar del fichero a, de una vez. Si a era un fichero, queda
+// en la ruta de nuevo (quien llama lo quita). Se intercambian en vez de sobrescribir
+// porque ext4, al sobrescribir con rename, se para a escribir en el disco todo el fichero
+// nuevo: aquí eso lo decide quien llama (ver SincronizaFichero).
+bool SustituyeFichero(const QString& nuevo, const QString& a);
 
 // Los fallos de esta capa: un detalle y, si se reconoce, su número de error de fichero.
 struct Fallo {

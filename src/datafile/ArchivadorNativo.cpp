@@ -245,7 +245,8 @@ ResultadoDelArchivador ArchivadorNativo::Empaqueta(const QString& archivoDado, c
             esperadas.insert(p.relativa, datos.st_size);
         }
         const qint64 escritos = escritor.escritos() + 4;
-        if (!escritor.Termina(f)) return falla(DeARJ(f));
+        // Sin esperar al disco: lo sincroniza quien vaya a quitar la otra copia.
+        if (!escritor.Termina(f, false)) return falla(DeARJ(f));
         sesión.Porcentaje(100);
 
         // Comprobación: el archivo se relee y ha de tener justo lo escrito, entero.
@@ -267,8 +268,8 @@ ResultadoDelArchivador ArchivadorNativo::Empaqueta(const QString& archivoDado, c
         }
         sesión.Porcentaje(100);
 
-        // Ahora sí, a su sitio: rename sustituye de una vez al que hubiera.
-        if (!Renombra(nuevo, archivo))
+        // Ahora sí, a su sitio, de una vez.
+        if (!SustituyeFichero(nuevo, archivo))
             return falla(FalloDeErrno(QStringLiteral("No se puede poner en su sitio ") + nombre, errno));
 
         ResultadoDelArchivador r;

@@ -524,6 +524,27 @@ bool PruebaDatosARJ(const QString& archivo, const QList<CabeceraARJ>& entradas, 
     return true;
 }
 
+bool CoincideConÁrbolARJ(const QList<CabeceraARJ>& entradas, const QString& directorio, QString& diferencia) {
+    std::vector<char> búfer(size_t(1024 * 1024));
+    for (const CabeceraARJ& e : entradas) {
+        if (e.esDirectorio()) continue;
+        const QString ruta = directorio + QLatin1Char('/') + e.ruta;
+        Fd fd(::open(Codifica(ruta).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        struct stat datos {};
+        if (fd.get() < 0 || ::fstat(fd.get(), &datos) != 0 || !S_ISREG(datos.st_mode)) {
+            diferencia = NombreLegible(e) + QStringLiteral(" no está");
+            return false;
+        }
+        quint32 crc = 0;
+        if (qint64(datos.st_size) != qint64(e.tamañoOriginal) ||
+            CrcDe(fd.get(), 0, datos.st_size, búfer, crc) != 1 || crc != e.crc) {
+            diferencia = NombreLegible(e) + QStringLiteral(" es distinto");
+            return false;
+        }
+    }
+    return true;
+}
+
 // ------------------------------------------------------------------ extraer
 
 namespace {
@@ -976,7 +997,7 @@ bool EscritorARJ::AñadeFichero(const QByteArray& nombre, int fd, qint64 tamaño
     return true;
 }
 
-bool EscritorARJ::Termina(FalloARJ& fallo) {
+bool EscritorARJ::Termina(FalloARJ& fallo, bool sincroniza) {
     if (fd_ < 0) return FalloDeEscritura(fallo, EBADF);
     if (trabajos_) {
         trabajos_->Espera();
@@ -987,7 +1008,7 @@ bool EscritorARJ::Termina(FalloARJ& fallo) {
     }
     const char fin[4] = {char(kId0), char(kId1), 0, 0};
     if (!Escribe(fin, 4, fallo) || !Vacía(fallo)) return false;
-    if (::fdatasync(fd_) != 0) return FalloDeEscritura(fallo, errno);
+    if (sincroniza && ::fdatasync(fd_) != 0) return FalloDeEscritura(fallo, errno);
     const int r = ::close(fd_);
     fd_ = -1;
     if (r != 0) return FalloDeEscritura(fallo, errno);

@@ -90,6 +90,11 @@ bool LeeCabecerasARJ(const QString& archivo, QList<CabeceraARJ>& entradas, Fallo
 bool PruebaDatosARJ(const QString& archivo, const QList<CabeceraARJ>& entradas, FalloARJ& fallo,
                     const AvanceARJ& avance = {});
 
+// Si cada fichero de las entradas está en el directorio (con su ruta relativa a él), con
+// su tamaño y su CRC. Si no, falso con el primero que no, en diferencia. Lo que haya en el
+// directorio además no cuenta.
+bool CoincideConÁrbolARJ(const QList<CabeceraARJ>& entradas, const QString& directorio, QString& diferencia);
+
 // Extrae las entradas (ya leídas con LeeCabecerasARJ y ya revisadas por quien llama:
 // rutas relativas sin "..", sólo ficheros y directorios) en el directorio, que ha de
 // existir y estar vacío. Comprueba el CRC de cada fichero al escribirlo; nunca
@@ -125,8 +130,9 @@ public:
                       FalloARJ& fallo, const AvanceARJ& avance = {});
     bool AñadeDatos(const QByteArray& nombre, const QByteArray& datos, unsigned permisos, quint32 fecha,
                     FalloARJ& fallo);
-    // Espera a los CRC, marca del final, lo pendiente al disco, fdatasync y cierre.
-    bool Termina(FalloARJ& fallo);
+    // Espera a los CRC, marca del final, lo pendiente escrito y cierre; con sincroniza,
+    // además, fdatasync antes de cerrar.
+    bool Termina(FalloARJ& fallo, bool sincroniza = true);
 
     qint64 escritos() const { return posición_ + qint64(búfer_.size()); }
 

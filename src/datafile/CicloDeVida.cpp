@@ -5,8 +5,10 @@
 #include "common/General.h"
 #include "common/Servicios.h"
 #include "datafile/Archivador.h"
+#include "datafile/ArchivoARJ.h"
 #include "datafile/BaseDeDatos.h"
 #include "datafile/Contraseñas.h"
+#include "datafile/Durabilidad.h"
 #include "datafile/Esquema.h"
 #include "datafile/FicherosMultimedia.h"
 #include "datafile/Globales.h"
@@ -25,9 +27,6 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -61,25 +60,6 @@ bool Existe(const QString& ruta) {
 
 bool Renombra(const QString& de, const QString& a) {
     return ::rename(Codifica(de).constData(), Codifica(a).constData()) == 0;
-}
-
-// Lo escrito, en el disco de verdad antes de dar el paso siguiente.
-bool Sincroniza(const QString& ruta) {
-    const int fd = ::open(Codifica(ruta).constData(), O_RDONLY);
-    if (fd < 0) return false;
-    const int r = ::fsync(fd);
-    const int e = errno;
-    ::close(fd);
-    errno = e;
-    return r == 0;
-}
-
-// Todo el sistema de ficheros del árbol, antes de quitar la única otra copia.
-void SincronizaSistemaDeFicheros(const QString& ruta) {
-    const int fd = ::open(Codifica(ruta).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::syncfs(fd);
-    ::close(fd);
 }
 
 QString TextoDeErrno(int valor) {
@@ -153,26 +133,9 @@ QString CompruebaEspacio(qint64 bytes) {
 
 // Deja el árbol de trabajo sin ficheros y con todos sus directorios. Lo normal es apartarlo
 // de una vez y volver a crear sus directorios: así nunca queda a medio vaciar. Si no se
-// puede apartar, se vacía fichero a fichero.
-// Borrados de papeleras que siguen en marcha (ver EsperaBorradosPendientes).
-std::mutex borradosMutex;
-std::condition_variable borradosHechos;
-int borradosEnMarcha = 0;
-
-void BorraEnSegundoPlano(const QString& ruta) {
-    {
-        const std::lock_guard<std::mutex> cerrojo(borradosMutex);
-        ++borradosEnMarcha;
-    }
-    std::thread([ruta] {
-        QDir(ruta).removeRecursively();
-        const std::lock_guard<std::mutex> cerrojo(borradosMutex);
-        --borradosEnMarcha;
-        borradosHechos.notify_all();
-    }).detach();
-}
-
-QString VacíaÁrbolDeTrabajo() {
+// puede apartar, se vacía fichero a fichero. Con archivo (donde se acaba de guardar), lo
+// apartado dura hasta que el archivo está en el disco.
+QString VacíaÁrbolDeTrabajo(const QString& archivo = {}) {
     const QString árbol = QDir::cleanPath(RutaBDActual);
     if (!Existe(árbol)) return {};
     QStringList directorios = DirectoriosDelÁrbol();
@@ -180,18 +143,15 @@ QString VacíaÁrbolDeTrabajo() {
                     QDirIterator::Subdirectories);
     while (it.hasNext()) directorios.append(QDir(árbol).relativeFilePath(it.next()));
 
-    // El nombre lo reconoce la limpieza del arranque si el programa se corta aquí.
-    QTemporaryDir papelera(RutaAplicación + QStringLiteral("/.ludex-empaquetando-cerrado-XXXXXX"));
-    if (papelera.isValid() && Renombra(árbol, papelera.path() + QStringLiteral("/") + DirectorioBDActual)) {
+    if (ApartaÁrbol(árbol, archivo)) {
         QDir().mkpath(árbol);
         for (const QString& d : directorios) QDir().mkpath(árbol + QLatin1Char('/') + d);
-        // El archivo ya está en el disco: borrar los miles de ficheros de la papelera no
-        // tiene por qué hacer esperar a nadie. Si el programa acaba antes, la limpieza del
-        // arranque la quita.
-        papelera.setAutoRemove(false);
-        BorraEnSegundoPlano(papelera.path());
         return {};
     }
+    // Fichero a fichero no hay vuelta atrás: antes, el archivo en el disco.
+    if (!archivo.isEmpty() && !SincronizaFichero(archivo))
+        return QStringLiteral("No se puede asegurar en el disco el archivo ") + NombreDeFicheroLUDEX(archivo) +
+               QStringLiteral(": ") + TextoDeErrno(errno);
     const ResultadoDelArchivador r = VacíaÁrbolConservandoDirectorios(árbol);
     return r ? QString() : r.mensaje;
 }
@@ -230,7 +190,7 @@ QString CierraFicheroAbierto(const QString& ruta) {
     const QFileInfo árbol(QDir::cleanPath(RutaBDActual));
     const ResultadoDelArchivador r = archivador().Empaqueta(ruta, árbol.path(), árbol.fileName());
     if (!r) return r.mensaje;
-    const QString vaciado = VacíaÁrbolDeTrabajo();
+    const QString vaciado = VacíaÁrbolDeTrabajo(ruta);
     if (!vaciado.isEmpty())
         return vaciado + QStringLiteral(" El fichero LUDEX ") + NombreDeFicheroLUDEX(ruta) +
                QStringLiteral(" está guardado entero en su archivo; quite lo que queda en el directorio de trabajo ") +
@@ -326,10 +286,7 @@ QString ReabreAnterior(const QString& anterior) {
     const ResultadoDelArchivador r = archivador().Desempaqueta(anterior, RutaBDActual);
     if (!r) return r.mensaje;
     QString e = CompruebaÁrbolTraído(anterior);
-    if (e.isEmpty()) {
-        SincronizaSistemaDeFicheros(RutaBDActual);
-        e = CreaMarca(anterior);
-    }
+    if (e.isEmpty()) e = PonMarcaDeAbierto(anterior, RutaBDActual);
     if (!e.isEmpty()) {
         VacíaÁrbolDeTrabajo();
         return e;
@@ -343,16 +300,19 @@ QString ReabreAnterior(const QString& anterior) {
 // Si el árbol tiene ficheros sin base de datos (un fichero abierto que perdió la suya), no
 // se tiran: se guardan en la marca de ese fichero o, sin marca, en un RESTOS.LDX nuevo.
 // "" si no había nada o quedó guardado; si no, el fallo.
+QString RutaLibreDeRestos() {
+    for (int n = 0;; ++n) {
+        const QString candidato =
+            RutaDeFicheroLUDEX(n == 0 ? QStringLiteral("RESTOS") : QStringLiteral("RESTOS%1").arg(n));
+        if (BuscaFicheroSinMayúsculas(RutaFicherosLUDEX, NombreDeFicheroLUDEX(candidato)).isEmpty()) return candidato;
+    }
+}
+
 QString GuardaRestos() {
     QDirIterator it(RutaBDActual, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     if (!it.hasNext()) return {};
     QString destino = DevuelveMarcaDeFicheroAbierto();
-    for (int n = 0; destino.isEmpty(); ++n) {
-        const QString candidato =
-            RutaDeFicheroLUDEX(n == 0 ? QStringLiteral("RESTOS") : QStringLiteral("RESTOS%1").arg(n));
-        if (BuscaFicheroSinMayúsculas(RutaFicherosLUDEX, NombreDeFicheroLUDEX(candidato)).isEmpty())
-            destino = candidato;
-    }
+    if (destino.isEmpty()) destino = RutaLibreDeRestos();
     const QString e = CierraFicheroAbierto(destino);
     if (!e.isEmpty()) return e;
     Información(QStringLiteral("El directorio de trabajo tenía ficheros de un fichero LUDEX que había perdido su base "
@@ -362,6 +322,8 @@ QString GuardaRestos() {
 }
 
 bool CambiaDeFichero(const QString& rutaFichero, const TraeÁrbolDeTrabajo& trae) {
+    // Lo del cambio anterior, antes en el disco: lo que quede a medias es de uno solo.
+    EsperaSincronizacionesPendientes();
     const QString anterior = DevuelveFicheroLUDEXActual();
     const QString cierre = anterior.isEmpty() ? GuardaRestos() : CierraFicheroAbierto(anterior);
     if (!cierre.isEmpty()) {
@@ -377,11 +339,7 @@ bool CambiaDeFichero(const QString& rutaFichero, const TraeÁrbolDeTrabajo& trae
             e = QStringLiteral("No se puede abrir el fichero LUDEX ") + NombreDeFicheroLUDEX(rutaFichero) +
                 QStringLiteral(". ") + e;
     }
-    if (e.isEmpty()) {
-        // La marca sustituye al archivo: antes, lo extraído ha de estar en el disco.
-        SincronizaSistemaDeFicheros(RutaBDActual);
-        e = CreaMarca(rutaFichero);
-    }
+    if (e.isEmpty()) e = PonMarcaDeAbierto(rutaFichero, RutaBDActual);
     if (e.isEmpty()) {
         BaseDeDatosActual = RutaDeBaseDeDatosDe(rutaFichero);
         OlvidaLaVozActiva();
@@ -406,6 +364,100 @@ bool CambiaDeFichero(const QString& rutaFichero, const TraeÁrbolDeTrabajo& trae
           RutaFicherosLUDEX + QStringLiteral(" y se pueden abrir con 'Abrir fichero LUDEX'."));
     QuedaSinFicheroAbierto();
     return false;
+}
+
+bool TieneFicheros(const QString& directorio) {
+    return !directorio.isEmpty() &&
+           QDirIterator(directorio, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories).hasNext();
+}
+
+// Un cierre cuyo archivo no se sabe si llegó entero al disco: si no pasa la comprobación,
+// se vuelve a guardar desde la papelera, que tiene el árbol tal como estaba al cerrar.
+void RecuperaCierre(const CierreInterrumpido& c) {
+    if (c.archivo.isEmpty() || !TieneFicheros(c.árbol)) {
+        QuitaApartado(c.papelera);
+        return;
+    }
+    const QString nombre = NombreDeFicheroLUDEX(c.archivo);
+    const QFileInfo info(c.archivo);
+    if (info.isFile() && info.size() > 0 && archivador().Prueba(c.archivo)) {
+        QuitaApartado(c.papelera);
+        return;
+    }
+    const ResultadoDelArchivador r = archivador().Empaqueta(c.archivo, c.papelera, QFileInfo(c.árbol).fileName());
+    QString fallo = r ? QString() : r.mensaje;
+    if (fallo.isEmpty() && !SincronizaFichero(c.archivo))
+        fallo = QStringLiteral("No se puede asegurar en el disco el archivo ") + nombre + QStringLiteral(": ") +
+                TextoDeErrno(errno);
+    if (!fallo.isEmpty()) {
+        Aviso(QStringLiteral("LUDEX se cortó antes de que el fichero LUDEX ") + nombre +
+              QStringLiteral(" llegara entero al disco al cerrarlo, y no se ha podido volver a guardar. ") + fallo +
+              QStringLiteral(" Lo que tenía al cerrarlo sigue en ") + c.árbol +
+              QStringLiteral("; se volverá a intentar al arrancar otra vez."));
+        return;
+    }
+    QuitaApartado(c.papelera);
+    Información(QStringLiteral("LUDEX se cortó antes de que el fichero LUDEX ") + nombre +
+                QStringLiteral(" llegara entero al disco al cerrarlo. Se ha vuelto a guardar con lo que tenía entonces."));
+}
+
+// Una apertura cuyo árbol extraído no se sabe si llegó entero al disco: si coincide con el
+// archivo apartado, vale; si no, el fichero vuelve a como estaba antes de abrirlo y lo
+// que haya en el árbol se guarda aparte.
+void RecuperaApertura(const AperturaInterrumpida& a) {
+    if (a.copia.isEmpty()) {
+        QuitaApartado(a.apartado);
+        return;
+    }
+    const QString nombre = NombreDeFicheroLUDEX(a.marca);
+    const QFileInfo marca(a.marca);
+    // Se cerró después: vale lo que se guardó entonces.
+    if (marca.isFile() && marca.size() > 0) {
+        if (archivador().Prueba(a.marca)) QuitaApartado(a.apartado);
+        else
+            Aviso(QStringLiteral("El fichero LUDEX ") + nombre +
+                  QStringLiteral(" no pasa la comprobación. Una copia de cuando se abrió por última vez sigue en ") +
+                  a.copia + QLatin1Char('.'));
+        return;
+    }
+    auto devuelveLaCopia = [&]() -> bool {
+        if (!Renombra(a.copia, a.marca) || !SincronizaFichero(a.marca)) {
+            Aviso(QStringLiteral("No se puede devolver a su sitio la copia del fichero LUDEX ") + nombre +
+                  QStringLiteral(": ") + TextoDeErrno(errno) + QStringLiteral(" Sigue en ") + a.copia +
+                  QLatin1Char('.'));
+            return false;
+        }
+        QuitaApartado(a.apartado);
+        return true;
+    };
+    // El árbol de trabajo no es el suyo: el archivo, a su sitio, como estaba.
+    if (!QFileInfo(RutaDeBaseDeDatosDe(nombre)).isFile()) {
+        devuelveLaCopia();
+        return;
+    }
+    QList<CabeceraARJ> cabeceras;
+    FalloARJ f;
+    QString diferencia;
+    if (LeeCabecerasARJ(a.copia, cabeceras, f) &&
+        CoincideConÁrbolARJ(cabeceras, QFileInfo(QDir::cleanPath(RutaBDActual)).path(), diferencia)) {
+        if (!marca.exists() && !CreaMarca(a.marca).isEmpty()) return;
+        QuitaApartado(a.apartado);
+        return;
+    }
+    const QString restos = RutaLibreDeRestos();
+    const QString e = CierraFicheroAbierto(restos);
+    if (!e.isEmpty()) {
+        Aviso(QStringLiteral("LUDEX se cortó justo después de abrir el fichero LUDEX ") + nombre +
+              QStringLiteral(", y no se ha podido guardar lo que hay en el directorio de trabajo. ") + e +
+              QStringLiteral(" Su copia de antes de abrirlo sigue en ") + a.copia + QLatin1Char('.'));
+        return;
+    }
+    if (!devuelveLaCopia()) return;
+    Información(QStringLiteral("LUDEX se cortó justo después de abrir el fichero LUDEX ") + nombre +
+                QStringLiteral(", antes de que lo abierto llegara entero al disco. ") + nombre +
+                QStringLiteral(" se ha dejado como estaba antes de abrirlo, y lo que había en el directorio de "
+                               "trabajo se ha guardado en ") +
+                NombreDeFicheroLUDEX(restos) + QLatin1Char('.'));
 }
 
 void AbiertoConÉxito() {
@@ -558,7 +610,7 @@ bool CreaFicheroLUDEX(const QString& pedido) {
     } catch (const ErrorLudex& e) {
         return falla(TextoDeError(e));
     }
-    if (!Sincroniza(nueva)) return falla(TextoDeErrno(errno));
+    if (!SincronizaFichero(nueva)) return falla(TextoDeErrno(errno));
 
     const QString rutaFichero = RutaDeFicheroLUDEX(nombre);
     const bool hecho = CambiaDeFichero(rutaFichero, [&]() -> QString {
@@ -710,7 +762,7 @@ void RecuperaFilas(const BaseDeDatos& origen, BaseDeDatos& destino) {
 
 // La copia comprobada ocupa el sitio de la base de datos abierta, de una vez.
 bool PonCopiaEnSuSitio(const QString& copia, const QString& actual) {
-    if (!Sincroniza(copia)) return false;
+    if (!SincronizaFichero(copia)) return false;
     if (!Renombra(copia, actual)) return false;
     for (const QString& sufijo : SufijosDeSQLite()) QFile::remove(actual + sufijo);
     return true;
@@ -809,6 +861,7 @@ bool RenombraFicheroLUDEXActual(const QString& pedido) {
         Aviso(QStringLiteral("No hay ningún fichero LUDEX abierto."));
         return false;
     }
+    EsperaSincronizacionesPendientes();
     const QString antiguo = NombreDeFicheroLUDEX(actual);
     const QString nuevo = NombreDado(pedido);
     auto falla = [&](const QString& porqué) {
@@ -865,6 +918,14 @@ bool RenombraFicheroLUDEXActual(const QString& pedido) {
     return true;
 }
 
+// ------------------------------------------------------------------ arranque
+
+void RecuperaTrabajosInterrumpidos() {
+    for (const CierreInterrumpido& c : CierresInterrumpidos(RutaAplicación)) RecuperaCierre(c);
+    for (const AperturaInterrumpida& a : AperturasInterrumpidas(RutaFicherosLUDEX)) RecuperaApertura(a);
+    EsperaSincronizacionesPendientes();
+}
+
 // ------------------------------------------------------------------ tablas
 
 bool TablaSinDatos(const Tabla& tabla) {
@@ -873,9 +934,4 @@ bool TablaSinDatos(const Tabla& tabla) {
     } catch (const ErrorLudex& e) {
         MuestraErrorFatal(QString(), QStringLiteral("TablaSinDatos (LUDEX)"), e.número());
     }
-}
-
-void EsperaBorradosPendientes() {
-    std::unique_lock<std::mutex> cerrojo(borradosMutex);
-    borradosHechos.wait(cerrojo, [] { return borradosEnMarcha == 0; });
 }

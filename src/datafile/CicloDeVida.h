@@ -15,6 +15,7 @@
 //     abierto y sin nada perdido;
 //   - crear prepara la base de datos nueva aparte, antes de cerrar el abierto.
 // Cada fallo se dice en castellano, con pitido, nombrando el fichero LUDEX.
+#include "datafile/Durabilidad.h"
 #include "datafile/RutasDeTrabajo.h"   // DevuelveFicheroLUDEXActual
 
 #include <QString>
@@ -103,6 +104,7 @@ bool RenombraFicheroLUDEXActual(const QString& nuevo);
 // Cierto si la tabla no tiene registros; no mueve el registro actual.
 bool TablaSinDatos(const Tabla& tabla);
 
-// Al cerrar un fichero LUDEX su árbol viejo se borra en segundo plano; esto espera a que
-// acaben esos borrados (las pruebas, antes de mirar qué quedó en el disco).
-void EsperaBorradosPendientes();
+// ---------------------------------------------------------------- Arranque
+// Lo que un corte (de luz, del programa) dejó sin llegar al disco al cerrar o al abrir un
+// fichero LUDEX: se comprueba y, si hace falta, se vuelve a guardar; nada se pierde.
+void RecuperaTrabajosInterrumpidos();

@@ -153,6 +153,8 @@ void frmBaseDeDatos::EliminaElElegido(const QString& nombre) {
         RellenaLista();
         return;
     }
+    // Que no quede nada suyo por llegar al disco, que el arranque pudiera volver a guardar.
+    EsperaSincronizacionesPendientes();
     if (!EliminaFichero(real, false)) return;
     RellenaLista();
     Mensaje(QStringLiteral("El fichero LUDEX ") + nombre + QStringLiteral(" ha sido ") + QStringLiteral("eliminado"),

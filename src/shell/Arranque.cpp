@@ -6,6 +6,7 @@
 #include "common/General.h"
 #include "common/Servicios.h"
 #include "datafile/BaseDeDatos.h"
+#include "datafile/CicloDeVida.h"
 #include "datafile/FicheroINI.h"
 #include "datafile/Globales.h"
 #include "datafile/RutasDeTrabajo.h"
@@ -195,7 +196,9 @@ void EjecutaSecuenciaDeArranque() {
     CreaFicheroINISiFalta();
     CargaYVerificaOpciones();
     CompruebaRutasDeTrabajo();
-    // Lo que dejó a medias un archivador cortado (corte de luz, programa matado) se quita.
+    // Lo que un corte (de luz, del programa) dejó sin llegar al disco se recupera; lo que
+    // dejó a medias un archivador cortado se quita.
+    RecuperaTrabajosInterrumpidos();
     for (const QString& dir : {RutaAplicación, RutaFicherosLUDEX, RutaTemporal}) EliminaProvisionalesDelArchivador(dir);
     PreparaAyuda();
     ActualizaCabecera();

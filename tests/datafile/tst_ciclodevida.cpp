@@ -5,6 +5,7 @@
 #include "datafile/Archivador.h"
 #include "datafile/BaseDeDatos.h"
 #include "datafile/CicloDeVida.h"
+#include "datafile/Durabilidad.h"
 #include "datafile/Contraseñas.h"
 #include "datafile/Globales.h"
 #include "datafile/RutasDeTrabajo.h"
@@ -45,6 +46,8 @@ QByteArray Lee(const QString& ruta) {
 
 // Todo lo que hay bajo raíz: ficheros con su contenido y directorios.
 QMap<QString, QByteArray> Instantánea(const QString& raíz) {
+    // Lo que aún llega al disco en segundo plano no es lo que se mira.
+    EsperaTrabajosPendientes();
     QMap<QString, QByteArray> mapa;
     QDirIterator it(raíz, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
@@ -75,7 +78,7 @@ int CorreArj(const QStringList& argumentos, const QString& directorio, QByteArra
 qint64 Tamaño(const QString& ruta) { return QFileInfo(ruta).size(); }
 
 QStringList Provisionales(const QString& directorio) {
-    EsperaBorradosPendientes();
+    EsperaTrabajosPendientes();
     return QDir(directorio).entryList({".ludex-*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
@@ -169,6 +172,10 @@ private slots:
     void repairRebuildsDamagedIndex();
     void repairSalvagesDamagedPages();
     void repairRefusesNonDatabase();
+    void interruptedCloseIsSavedAgain_data();
+    void interruptedCloseIsSavedAgain();
+    void interruptedOpenIsChecked_data();
+    void interruptedOpenIsChecked();
     void renameMovesEverySideFile();
     void renameRefusesExistingName();
     void temporaryDirectory();
@@ -807,6 +814,110 @@ void PruebaCicloDeVida::repairRefusesNonDatabase() {
 }
 
 // ------------------------------------------------------------------ cambio de nombre
+
+// Un corte justo después de cerrar: el archivo escrito no llegó (entero) al disco.
+void PruebaCicloDeVida::interruptedCloseIsSavedAgain_data() {
+    QTest::addColumn<QString>("daño");
+    QTest::addColumn<bool>("seGuarda");
+    QTest::newRow("llegó entero") << "" << false;
+    QTest::newRow("llegó vacío") << "vacío" << true;
+    QTest::newRow("llegó a medias") << "a medias" << true;
+    QTest::newRow("llegó con ceros") << "ceros" << true;
+}
+
+void PruebaCicloDeVida::interruptedCloseIsSavedAgain() {
+    QFETCH(QString, daño);
+    QFETCH(bool, seGuarda);
+    Instalación i;
+    QVERIFY(i.CreaConDatos("UNO", 7));
+    CierraBaseDeDatosCompartida();
+    const auto árbol = Instantánea(RutaBDActual);
+
+    DetieneTrabajosDeFondo(true);
+    QVERIFY(EmpaquetaFicheroLUDEX(i.ldx("UNO")));
+    DescartaTrabajosDeFondo();
+    DetieneTrabajosDeFondo(false);
+    const qint64 tamaño = Tamaño(i.ldx("UNO"));
+    QVERIFY(tamaño > 0);
+    QFile archivo(i.ldx("UNO"));
+    QVERIFY(archivo.open(QIODevice::ReadWrite));
+    if (daño == "vacío") QVERIFY(archivo.resize(0));
+    if (daño == "a medias") QVERIFY(archivo.resize(tamaño / 2));
+    if (daño == "ceros") {
+        QVERIFY(archivo.seek(tamaño / 3));
+        QVERIFY(archivo.write(QByteArray(64 * 1024, '\0')) > 0);
+    }
+    archivo.close();
+
+    i.s.avisos.limpia();
+    RecuperaTrabajosInterrumpidos();
+    const QStringList textos = i.s.avisos.textos();
+    QCOMPARE(textos.size(), seGuarda ? 1 : 0);
+    if (seGuarda) QVERIFY2(textos.first().contains("UNO.LDX") && textos.first().contains("vuelto a guardar"),
+                           qPrintable(textos.first()));
+    QCOMPARE(Provisionales(RutaAplicación), QStringList());
+    QCOMPARE(Tamaño(i.ldx("UNO")), tamaño);
+    QCOMPARE(CorreArj({"t", i.ldx("UNO")}, RutaAplicación), 0);
+    QVERIFY(AbrirFicheroLUDEX(i.mdb("UNO"), i.ldx("UNO")));
+    QCOMPARE(Instantánea(RutaBDActual), árbol);
+}
+
+// Un corte justo después de abrir: lo extraído no llegó (entero) al disco.
+void PruebaCicloDeVida::interruptedOpenIsChecked_data() {
+    QTest::addColumn<QString>("daño");
+    QTest::newRow("llegó entero") << "";
+    QTest::newRow("falta un fichero") << "falta";
+    QTest::newRow("un fichero a medias") << "a medias";
+    QTest::newRow("la base de datos vacía") << "base vacía";
+}
+
+void PruebaCicloDeVida::interruptedOpenIsChecked() {
+    QFETCH(QString, daño);
+    Instalación i;
+    QVERIFY(i.CreaConDatos("UNO", 9));
+    CierraBaseDeDatosCompartida();
+    const auto árbol = Instantánea(RutaBDActual);
+    QVERIFY(EmpaquetaFicheroLUDEX(i.ldx("UNO")));
+    const QByteArray archivo = Lee(i.ldx("UNO"));
+
+    DetieneTrabajosDeFondo(true);
+    QVERIFY(AbrirFicheroLUDEX(i.mdb("UNO"), i.ldx("UNO")));
+    CierraBaseDeDatosCompartida();
+    DescartaTrabajosDeFondo();
+    DetieneTrabajosDeFondo(false);
+    QCOMPARE(Tamaño(i.ldx("UNO")), 0);
+    if (daño == "falta") QVERIFY(QFile::remove(RutaSonidos + "/ladrido.wav"));
+    if (daño == "a medias") QVERIFY(QFile::resize(RutaAVI + "/premio.avi", 1000));
+    if (daño == "base vacía") QVERIFY(QFile::resize(i.mdb("UNO"), 0));
+    const auto árbolDañado = Instantánea(RutaBDActual);
+
+    i.s.avisos.limpia();
+    RecuperaTrabajosInterrumpidos();
+    QCOMPARE(Provisionales(RutaFicherosLUDEX), QStringList());
+    QCOMPARE(Provisionales(RutaAplicación), QStringList());
+    const QStringList textos = i.s.avisos.textos();
+    if (daño.isEmpty()) {
+        // Todo llegó: sigue abierto tal cual.
+        QCOMPARE(textos, QStringList());
+        QCOMPARE(Tamaño(i.ldx("UNO")), 0);
+        QCOMPARE(Instantánea(RutaBDActual), árbol);
+        return;
+    }
+    // El fichero, como antes de abrirlo; lo que había en el árbol, guardado aparte.
+    QCOMPARE(textos.size(), 1);
+    QVERIFY2(textos.first().contains("UNO.LDX") && textos.first().contains("RESTOS.LDX"), qPrintable(textos.first()));
+    QCOMPARE(Lee(i.ldx("UNO")), archivo);
+    QVERIFY(Tamaño(i.ldx("RESTOS")) > 0);
+    QDirIterator ficheros(RutaBDActual, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    QVERIFY(!ficheros.hasNext());
+    QVERIFY(AbrirFicheroLUDEX(i.mdb("UNO"), i.ldx("UNO")));
+    QCOMPARE(Instantánea(RutaBDActual), árbol);
+    // RESTOS guarda el árbol dañado tal cual (su base de datos, con el nombre de RESTOS).
+    QVERIFY(EmpaquetaFicheroLUDEX(i.ldx("UNO")));
+    QVERIFY(archivador().Desempaqueta(i.ldx("RESTOS"), RutaBDActual));
+    auto restos = Instantánea(RutaBDActual);
+    QCOMPARE(restos, árbolDañado);
+}
 
 void PruebaCicloDeVida::renameMovesEverySideFile() {
     Instalación i;
