@@ -110,7 +110,9 @@ public:
 
     void Detén(bool detenidos) {
         {
-            const std::lock_guard<std::mutex> cerrojo(m_);
+            // Lo encargado antes se hace: sólo se detiene lo que venga después.
+            std::unique_lock<std::mutex> cerrojo(m_);
+            if (detenidos) hecho_.wait(cerrojo, [this] { return pendientes_ == 0 || detenidos_; });
             detenidos_ = detenidos;
         }
         hay_.notify_all();

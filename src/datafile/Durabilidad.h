@@ -46,7 +46,8 @@ QList<AperturaInterrumpida> AperturasInterrumpidas(const QString& directorio);
 // Borra en segundo plano una papelera o un apartado que ya no hacen falta.
 void QuitaApartado(const QString& ruta);
 
-// Pruebas. Con los trabajos detenidos no se sincroniza nada en segundo plano y nadie lo
-// espera; descartarlos es lo que pasa si el programa se corta (lo apartado se queda).
+// Pruebas. Con los trabajos detenidos (lo ya encargado se hace antes) no se sincroniza
+// nada más en segundo plano y nadie lo espera; descartarlos es lo que pasa si el programa
+// se corta (lo apartado se queda).
 void DetieneTrabajosDeFondo(bool detenidos);
 void DescartaTrabajosDeFondo();

@@ -1,6 +1,7 @@
 // La secuencia de arranque y la portada, sobre directorios de aplicación reales en
 // un directorio temporal y con la ventana principal de verdad.
 #include "datafile/Esquema.h"
+#include "datafile/CicloDeVida.h"
 #include "datafile/BaseDeDatos.h"
 #include "educators/Educadores.h"
 #include "Dobles.h"
@@ -197,6 +198,34 @@ private slots:
         QCOMPARE(principal.windowTitle(), título);
         QVERIFY(EntradasActivas(principal).contains(QStringLiteral("mnuCambiarEducadorActivo")));
         QVERIFY(!EntradasActivas(principal).contains(QStringLiteral("mnuDibujo")));
+    }
+
+    // Un corte justo después de abrir, con lo extraído sin llegar entero al disco: el
+    // arranque siguiente deja el fichero como estaba y guarda el árbol aparte.
+    void interruptedOpenIsRecoveredAtStartUp() {
+        ServiciosDePrueba s;
+        {
+            frmPrincipal principal;
+            EjecutaSecuenciaDeArranque();
+            QVERIFY(CreaFicheroLUDEX(QStringLiteral("ESCUELA")));
+            CreaFichero(EnApp("BD_ACT/DIBUJOS/casa.bmp"), QByteArray(5000, 'c'));
+            QVERIFY(EmpaquetaFicheroLUDEX(EnApp("F_LUDEX/ESCUELA.LDX")));
+            DetieneTrabajosDeFondo(true);
+            QVERIFY(AbrirFicheroLUDEX(EnApp("BD_ACT/BD/ESCUELA.MDB"), EnApp("F_LUDEX/ESCUELA.LDX")));
+            CierraBaseDeDatosCompartida();
+            DescartaTrabajosDeFondo();
+            DetieneTrabajosDeFondo(false);
+        }
+        QVERIFY(QFile::resize(EnApp("BD_ACT/DIBUJOS/casa.bmp"), 0));
+        BaseDeDatosActual.clear();
+        s.avisos.limpia();
+        frmPrincipal principal;
+        EjecutaSecuenciaDeArranque();
+        QVERIFY2(!s.avisos.textos().isEmpty() && s.avisos.textos().first().contains(QStringLiteral("RESTOS.LDX")),
+                 qPrintable(s.avisos.textos().join(QLatin1Char('|'))));
+        QVERIFY(QFileInfo(EnApp("F_LUDEX/ESCUELA.LDX")).size() > 0);
+        QVERIFY(QFileInfo(EnApp("F_LUDEX/RESTOS.LDX")).size() > 0);
+        QCOMPARE(BaseDeDatosActual, QString());
     }
 
     // La marca vacía de un fichero abierto sin su base de datos: el fichero está corrupto.
