@@ -295,11 +295,12 @@ QString ReabreAnterior(const QString& anterior) {
     return {};
 }
 
-// El cambio de fichero abierto: cerrar el de ahora, traer el nuevo, comprobarlo y dejar su
-// marca. Si algo falla después de cerrar el de ahora, se vuelve a abrir.
-// Si el árbol tiene ficheros sin base de datos (un fichero abierto que perdió la suya), no
-// se tiran: se guardan en la marca de ese fichero o, sin marca, en un RESTOS.LDX nuevo.
-// "" si no había nada o quedó guardado; si no, el fallo.
+bool TieneFicheros(const QString& directorio) {
+    return !directorio.isEmpty() &&
+           QDirIterator(directorio, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories).hasNext();
+}
+
+// Un RESTOS.LDX (o RESTOS1.LDX...) que aún no existe.
 QString RutaLibreDeRestos() {
     for (int n = 0;; ++n) {
         const QString candidato =
@@ -308,9 +309,11 @@ QString RutaLibreDeRestos() {
     }
 }
 
+// Si el árbol tiene ficheros sin base de datos (un fichero abierto que perdió la suya), no
+// se tiran: se guardan en la marca de ese fichero o, sin marca, en un RESTOS.LDX nuevo.
+// "" si no había nada o quedó guardado; si no, el fallo.
 QString GuardaRestos() {
-    QDirIterator it(RutaBDActual, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    if (!it.hasNext()) return {};
+    if (!TieneFicheros(RutaBDActual)) return {};
     QString destino = DevuelveMarcaDeFicheroAbierto();
     if (destino.isEmpty()) destino = RutaLibreDeRestos();
     const QString e = CierraFicheroAbierto(destino);
@@ -321,6 +324,8 @@ QString GuardaRestos() {
     return {};
 }
 
+// El cambio de fichero abierto: cerrar el de ahora, traer el nuevo, comprobarlo y dejar su
+// marca. Si algo falla después de cerrar el de ahora, se vuelve a abrir.
 bool CambiaDeFichero(const QString& rutaFichero, const TraeÁrbolDeTrabajo& trae) {
     // Lo del cambio anterior, antes en el disco: lo que quede a medias es de uno solo.
     EsperaSincronizacionesPendientes();
@@ -364,11 +369,6 @@ bool CambiaDeFichero(const QString& rutaFichero, const TraeÁrbolDeTrabajo& trae
           RutaFicherosLUDEX + QStringLiteral(" y se pueden abrir con 'Abrir fichero LUDEX'."));
     QuedaSinFicheroAbierto();
     return false;
-}
-
-bool TieneFicheros(const QString& directorio) {
-    return !directorio.isEmpty() &&
-           QDirIterator(directorio, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories).hasNext();
 }
 
 // Un cierre cuyo archivo no se sabe si llegó entero al disco: si no pasa la comprobación,
@@ -454,7 +454,9 @@ void RecuperaApertura(const AperturaInterrumpida& a) {
     }
     if (!devuelveLaCopia()) return;
     Información(QStringLiteral("LUDEX se cortó justo después de abrir el fichero LUDEX ") + nombre +
-                QStringLiteral(", antes de que lo abierto llegara entero al disco. ") + nombre +
+                QStringLiteral(", antes de que lo abierto llegara entero al disco") +
+                (diferencia.isEmpty() ? QString() : QStringLiteral(" (") + diferencia + QLatin1Char(')')) +
+                QStringLiteral(". ") + nombre +
                 QStringLiteral(" se ha dejado como estaba antes de abrirlo, y lo que había en el directorio de "
                                "trabajo se ha guardado en ") +
                 NombreDeFicheroLUDEX(restos) + QLatin1Char('.'));
