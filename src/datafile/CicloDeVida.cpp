@@ -462,6 +462,44 @@ void RecuperaApertura(const AperturaInterrumpida& a) {
                 NombreDeFicheroLUDEX(restos) + QLatin1Char('.'));
 }
 
+// Un cambio cortado entre sus pasos: el árbol de trabajo es el de un fichero cuyo archivo
+// sigue lleno (al abrir, antes de apartar el archivo; al cerrar, antes de apartar el
+// árbol). Con el archivo sano y el árbol igual a él, queda abierto; con el archivo
+// dañado, el árbol es lo bueno y queda abierto; con el árbol distinto, se guarda aparte y
+// el fichero queda cerrado con su archivo.
+void RecuperaArchivoJuntoASuÁrbol() {
+    const QString actual = DevuelveFicheroLUDEXActual();
+    const QFileInfo info(actual);
+    if (actual.isEmpty() || !info.isFile() || info.size() == 0) return;
+    const QString nombre = NombreDeFicheroLUDEX(actual);
+    QList<CabeceraARJ> cabeceras;
+    FalloARJ f;
+    QString diferencia;
+    const bool archivoSano = archivador().Prueba(actual).ok;
+    if (!archivoSano || (LeeCabecerasARJ(actual, cabeceras, f) &&
+                         CoincideConÁrbolARJ(cabeceras, QFileInfo(QDir::cleanPath(RutaBDActual)).path(), diferencia))) {
+        const QString e = PonMarcaDeAbierto(actual, RutaBDActual);
+        if (!e.isEmpty()) Aviso(e);
+        else if (!archivoSano)
+            Información(QStringLiteral("LUDEX se cortó antes de que el fichero LUDEX ") + nombre +
+                        QStringLiteral(" llegara entero al disco al cerrarlo. Sigue abierto con lo que tenía."));
+        return;
+    }
+    const QString restos = RutaLibreDeRestos();
+    const QString e = CierraFicheroAbierto(restos);
+    if (!e.isEmpty()) {
+        Aviso(QStringLiteral("LUDEX se cortó mientras abría el fichero LUDEX ") + nombre +
+              QStringLiteral(", y no se ha podido guardar lo que hay en el directorio de trabajo. ") + e);
+        return;
+    }
+    Información(QStringLiteral("LUDEX se cortó mientras abría el fichero LUDEX ") + nombre +
+                QStringLiteral(", antes de que lo abierto llegara entero al disco") +
+                (diferencia.isEmpty() ? QString() : QStringLiteral(" (") + diferencia + QLatin1Char(')')) +
+                QStringLiteral(". ") + nombre + QStringLiteral(" sigue como estaba antes de abrirlo, y lo que había en el "
+                                                             "directorio de trabajo se ha guardado en ") +
+                NombreDeFicheroLUDEX(restos) + QLatin1Char('.'));
+}
+
 void AbiertoConÉxito() {
     ChequeaFicherosDeLaBaseDeDatos();
     IniciaSesiónDeEducador();
@@ -923,8 +961,14 @@ bool RenombraFicheroLUDEXActual(const QString& pedido) {
 // ------------------------------------------------------------------ arranque
 
 void RecuperaTrabajosInterrumpidos() {
-    for (const CierreInterrumpido& c : CierresInterrumpidos(RutaAplicación)) RecuperaCierre(c);
-    for (const AperturaInterrumpida& a : AperturasInterrumpidas(RutaFicherosLUDEX)) RecuperaApertura(a);
+    const QList<CierreInterrumpido> cierres = CierresInterrumpidos(RutaAplicación);
+    const QList<AperturaInterrumpida> aperturas = AperturasInterrumpidas(RutaFicherosLUDEX);
+    // Lo que se va a comprobar se lee de la memoria si el programa se cortó sin que se
+    // fuera la luz: antes de quitar la otra copia, al disco.
+    if (!cierres.isEmpty() || !aperturas.isEmpty()) SincronizaSistemaDeFicheros(RutaAplicación);
+    for (const CierreInterrumpido& c : cierres) RecuperaCierre(c);
+    for (const AperturaInterrumpida& a : aperturas) RecuperaApertura(a);
+    RecuperaArchivoJuntoASuÁrbol();
     EsperaSincronizacionesPendientes();
 }
 

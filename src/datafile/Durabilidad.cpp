@@ -38,7 +38,6 @@ bool Sincroniza(const QByteArray& ruta, bool directorio) {
     return r == 0;
 }
 
-// Todo lo escrito en el sistema de ficheros del árbol.
 bool SincronizaÁrbol(const QString& árbol) {
     const int fd = ::open(Codifica(árbol).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
@@ -193,6 +192,8 @@ bool SincronizaFichero(const QString& ruta) {
     return Sincroniza(Codifica(ruta), false) && Sincroniza(Codifica(QFileInfo(ruta).path()), true);
 }
 
+bool SincronizaSistemaDeFicheros(const QString& ruta) { return SincronizaÁrbol(ruta); }
+
 bool ApartaÁrbol(const QString& árbol, const QString& archivo) {
     const QFileInfo info(árbol);
     const QString papelera = DirectorioNuevo(info.path(), archivo.isEmpty() ? kPrefijoBorrando : kPrefijoCerrado);
@@ -208,7 +209,7 @@ bool ApartaÁrbol(const QString& árbol, const QString& archivo) {
         // sin ella, el arranque no sabría qué archivo comprobar.
         const QString ruta = papelera + QLatin1Char('/') + kFicheroArchivo;
         QFile f(ruta);
-        const QByteArray contenido = QFileInfo(archivo).absoluteFilePath().toUtf8();
+        const QByteArray contenido = QDir(papelera).relativeFilePath(QFileInfo(archivo).absoluteFilePath()).toUtf8();
         if (!f.open(QIODevice::WriteOnly) || f.write(contenido) != contenido.size()) return deshaz();
         f.close();
         if (!SincronizaFichero(ruta)) return deshaz();
@@ -278,7 +279,10 @@ QList<CierreInterrumpido> CierresInterrumpidos(const QString& directorio) {
         CierreInterrumpido c;
         c.papelera = papelera;
         QFile f(papelera + QLatin1Char('/') + kFicheroArchivo);
-        if (f.open(QIODevice::ReadOnly)) c.archivo = QString::fromUtf8(f.readAll());
+        if (f.open(QIODevice::ReadOnly)) {
+            const QString relativa = QString::fromUtf8(f.readAll());
+            if (!relativa.isEmpty()) c.archivo = QDir::cleanPath(QDir(papelera).filePath(relativa));
+        }
         const QStringList dentro = QDir(papelera).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
         if (dentro.size() == 1) c.árbol = papelera + QLatin1Char('/') + dentro.first();
         lista.append(c);

@@ -13,6 +13,8 @@
 
 // fdatasync del fichero y fsync de su directorio. Falso, con errno, si no se pudo.
 bool SincronizaFichero(const QString& ruta);
+// Todo lo escrito en el sistema de ficheros de la ruta (syncfs).
+bool SincronizaSistemaDeFicheros(const QString& ruta);
 
 // Aparta el árbol a una papelera junto a él. Con archivo, la papelera dura hasta que ese
 // archivo está en el disco; sin él, se borra ya. Falso, con errno y el árbol en su sitio,
@@ -31,7 +33,8 @@ void EsperaTrabajosPendientes();
 // Lo que quedó a medias al cortarse el programa, en un directorio.
 struct CierreInterrumpido {
     QString papelera;   // se quita con QuitaApartado
-    QString archivo;    // el archivo que no se sabe si llegó entero al disco
+    QString archivo;    // el archivo que no se sabe si llegó entero al disco (la papelera
+                        // guarda su ruta relativa a ella: vale aunque se mueva el directorio)
     QString árbol;      // el árbol como estaba al cerrar (dentro de la papelera)
 };
 QList<CierreInterrumpido> CierresInterrumpidos(const QString& directorio);

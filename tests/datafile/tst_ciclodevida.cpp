@@ -18,6 +18,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -174,6 +175,8 @@ private slots:
     void repairRefusesNonDatabase();
     void interruptedCloseIsSavedAgain_data();
     void interruptedCloseIsSavedAgain();
+    void archiveBesideItsTree_data();
+    void archiveBesideItsTree();
     void interruptedOpenIsChecked_data();
     void interruptedOpenIsChecked();
     void renameMovesEverySideFile();
@@ -823,6 +826,7 @@ void PruebaCicloDeVida::interruptedCloseIsSavedAgain_data() {
     QTest::newRow("llegó vacío") << "vacío" << true;
     QTest::newRow("llegó a medias") << "a medias" << true;
     QTest::newRow("llegó con ceros") << "ceros" << true;
+    QTest::newRow("a medias, con el directorio de aplicación movido") << "a medias y movido" << true;
 }
 
 void PruebaCicloDeVida::interruptedCloseIsSavedAgain() {
@@ -849,6 +853,23 @@ void PruebaCicloDeVida::interruptedCloseIsSavedAgain() {
     }
     archivo.close();
 
+    // Otro sitio para el mismo directorio de aplicación (copiado, otro punto de montaje).
+    const QString original = RutaAplicación;
+    const bool mueve = daño.endsWith("movido");
+    if (mueve) {
+        QVERIFY(QFile::resize(i.ldx("UNO"), tamaño / 2));
+        QVERIFY(QDir().rename(original, original + "-movido"));
+        RutaAplicación = original + "-movido";
+        EstableceRutasDeTrabajo();
+    }
+    auto vuelve = qScopeGuard([&] {
+        if (!mueve) return;
+        EsperaTrabajosPendientes();
+        QDir().rename(original + "-movido", original);
+        RutaAplicación = original;
+        EstableceRutasDeTrabajo();
+    });
+
     i.s.avisos.limpia();
     RecuperaTrabajosInterrumpidos();
     const QStringList textos = i.s.avisos.textos();
@@ -860,6 +881,57 @@ void PruebaCicloDeVida::interruptedCloseIsSavedAgain() {
     QCOMPARE(CorreArj({"t", i.ldx("UNO")}, RutaAplicación), 0);
     QVERIFY(AbrirFicheroLUDEX(i.mdb("UNO"), i.ldx("UNO")));
     QCOMPARE(Instantánea(RutaBDActual), árbol);
+    CierraBaseDeDatosCompartida();
+}
+
+// Un corte entre dos pasos de un cambio: el árbol de un fichero en el directorio de
+// trabajo y su archivo aún lleno, sin nada apartado.
+void PruebaCicloDeVida::archiveBesideItsTree_data() {
+    QTest::addColumn<QString>("daño");
+    QTest::newRow("los dos enteros") << "";
+    QTest::newRow("el árbol a medias (al abrir)") << "árbol";
+    QTest::newRow("el archivo a medias (al cerrar)") << "archivo";
+}
+
+void PruebaCicloDeVida::archiveBesideItsTree() {
+    QFETCH(QString, daño);
+    Instalación i;
+    QVERIFY(i.CreaConDatos("UNO", 11));
+    CierraBaseDeDatosCompartida();
+    const auto árbol = Instantánea(RutaBDActual);
+    QVERIFY(EmpaquetaFicheroLUDEX(i.ldx("UNO")));
+    EsperaTrabajosPendientes();
+    QVERIFY(archivador().Desempaqueta(i.ldx("UNO"), RutaBDActual));
+    if (daño == "árbol") QVERIFY(QFile::resize(RutaSonidos + "/ladrido.wav", 0));
+    if (daño == "archivo") {
+        QFile archivo(i.ldx("UNO"));
+        QVERIFY(archivo.open(QIODevice::ReadWrite));
+        QVERIFY(archivo.seek(archivo.size() / 2));
+        QVERIFY(archivo.write(QByteArray(32 * 1024, '\0')) > 0);
+    }
+    const QByteArray archivo = Lee(i.ldx("UNO"));
+
+    i.s.avisos.limpia();
+    RecuperaTrabajosInterrumpidos();
+    EsperaTrabajosPendientes();
+    QCOMPARE(Provisionales(RutaFicherosLUDEX), QStringList());
+    QCOMPARE(Provisionales(RutaAplicación), QStringList());
+    const QStringList textos = i.s.avisos.textos();
+    if (daño == "árbol") {
+        // El archivo es lo bueno: queda cerrado con él, y el árbol se guarda aparte.
+        QCOMPARE(textos.size(), 1);
+        QVERIFY2(textos.first().contains("RESTOS.LDX") && textos.first().contains("ladrido.wav"),
+                 qPrintable(textos.first()));
+        QCOMPARE(Lee(i.ldx("UNO")), archivo);
+        QVERIFY(Tamaño(i.ldx("RESTOS")) > 0);
+        QCOMPARE(DevuelveFicheroLUDEXActual(), QString());
+        return;
+    }
+    // El árbol es lo bueno (o los dos lo son): queda abierto tal cual.
+    QCOMPARE(textos.size(), daño.isEmpty() ? 0 : 1);
+    QCOMPARE(Tamaño(i.ldx("UNO")), 0);
+    QCOMPARE(Instantánea(RutaBDActual), árbol);
+    QVERIFY(!QFileInfo::exists(i.ldx("RESTOS")));
 }
 
 // Un corte justo después de abrir: lo extraído no llegó (entero) al disco.
