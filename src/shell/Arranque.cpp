@@ -7,6 +7,7 @@
 #include "common/Servicios.h"
 #include "datafile/BaseDeDatos.h"
 #include "datafile/CicloDeVida.h"
+#include "datafile/Esquema.h"
 #include "datafile/FicheroINI.h"
 #include "datafile/Globales.h"
 #include "datafile/RutasDeTrabajo.h"
@@ -47,18 +48,17 @@ void SinFicheroUtilizable(const QString& texto) {
     EstablecerNuevoNivelDeAcceso(NivelSinFicheroAbierto);
 }
 
-// Una base de datos dañada (bytes sin sentido, vacía, sin nuestras tablas) no debe
-// acabar en el cuadro fatal en cada arranque: el educador no podría ni abrir otro fichero.
+// Una base de datos dañada (bytes sin sentido, vacía, sin alguna de nuestras tablas) no
+// debe acabar en el cuadro fatal en cada arranque: el educador no podría ni abrir otro
+// fichero. Tras abrirla se usan casi todas (ficheros multimedia, voz, entrada), así que
+// se miran todas, y cualquier fallo al abrirlas es un fichero corrupto.
 bool BaseDeDatosUtilizable(const QString& ruta) {
     try {
         BaseDeDatos bd(ruta);
-        Tabla voces(bd, QStringLiteral("Voces"));
+        for (const TablaDelEsquema& tabla : TablasDelEsquema()) Tabla abierta(bd, tabla.nombre);
         return true;
-    } catch (const ErrorLudex& e) {
-        if (e.número() == errBaseDeDatosNoReconocida || e.número() == errObjetoNoEncontrado ||
-            TrataErrorDeFichero(e.número(), false))
-            return false;
-        throw;
+    } catch (const ErrorLudex&) {
+        return false;
     }
 }
 

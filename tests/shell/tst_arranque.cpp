@@ -200,6 +200,49 @@ private slots:
         QVERIFY(!EntradasActivas(principal).contains(QStringLiteral("mnuDibujo")));
     }
 
+    // Los ficheros multimedia del fichero reabierto se comprueban antes de la entrada:
+    // su aviso se ve, y la entrada llega igual.
+    void mediaCheckComesBeforeTheLogin() {
+        ServiciosDePrueba s;
+        QVERIFY(QDir().mkpath(app));
+        RutaAplicación = app;
+        QVERIFY(CreaFicheroINIPorDefecto());
+        const QString base = EnApp("BD_ACT/BD/ESCUELA.MDB");
+        QVERIFY(QDir().mkpath(EnApp("BD_ACT/BD")));
+        CreaBaseDeDatos(base);
+        IntroduceSentenciasSQL(base);
+        {
+            BaseDeDatos bd(base);
+            Tabla(bd, QStringLiteral("Dibujos"))
+                .Alta({{QStringLiteral("Nombre"), QStringLiteral("Perro")},
+                       {QStringLiteral("Letrero"), QStringLiteral("perro")},
+                       {QStringLiteral("Fichero"), QStringLiteral("perro.bmp")},
+                       {QStringLiteral("FechaAlta"), QStringLiteral("05/03/2026")},
+                       {QStringLiteral("EducadorAlta"), 0}});
+        }
+        CreaFichero(EnApp("F_LUDEX/ESCUELA.LDX"));
+        frmPrincipal principal;
+        InstalaVentanaDeEntrada();
+        QStringList avisosAlEntrar{QStringLiteral("(sin entrada)")};
+        s.presentador.manejador = [&](QDialog*) {
+            avisosAlEntrar = s.avisos.textos();
+            return int(QDialog::Rejected);
+        };
+        EjecutaSecuenciaDeArranque();
+
+        const QStringList aviso{
+            QStringLiteral("No se encuentran ficheros de dibujo correspondientes a uno o a varios dibujos.")};
+        QCOMPARE(s.presentador.ventanas, QStringList{QStringLiteral("frmCambiarEducadorActivo")});
+        QCOMPARE(avisosAlEntrar, aviso);
+        QCOMPARE(s.avisos.textos(), aviso);
+        QCOMPARE(s.avisos.pitidos, 1);
+        QCOMPARE(s.fin.textos, QStringList{});
+        // El fichero sigue abierto: la comprobación sólo informa.
+        QCOMPARE(BaseDeDatosActual, base);
+        QCOMPARE(NivelDeAccesoActivo, qint16(-1));
+        QVERIFY(EntradasActivas(principal).contains(QStringLiteral("mnuCambiarEducadorActivo")));
+    }
+
     // Un corte justo después de abrir, con lo extraído sin llegar entero al disco: el
     // arranque siguiente deja el fichero como estaba y guarda el árbol aparte.
     void interruptedOpenIsRecoveredAtStartUp() {
@@ -256,6 +299,9 @@ private slots:
         QTest::newRow("bytes sin sentido") << "basura";
         QTest::newRow("vacía") << "vacía";
         QTest::newRow("sin nuestras tablas") << "ajena";
+        // Las que se usan después de abrirla: la comprobación de ficheros y la entrada.
+        QTest::newRow("sin Dibujos") << "sin Dibujos";
+        QTest::newRow("sin Educadores") << "sin Educadores";
     }
     void damagedDatabaseIsCorrupt() {
         QFETCH(QString, daño);
@@ -270,6 +316,12 @@ private slots:
             CreaFichero(base, basura);
         } else if (daño == QStringLiteral("vacía")) {
             CreaFichero(base);
+        } else if (daño.startsWith(QStringLiteral("sin "))) {
+            QVERIFY(QDir().mkpath(EnApp("BD_ACT/BD")));
+            CreaBaseDeDatos(base);
+            IntroduceSentenciasSQL(base);
+            BaseDeDatos bd(base);
+            bd.Ejecuta(QStringLiteral("DROP TABLE \"%1\"").arg(daño.mid(4)));
         } else {
             QVERIFY(QDir().mkpath(EnApp("BD_ACT/BD")));
             BaseDeDatos ajena;
