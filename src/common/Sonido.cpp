@@ -81,10 +81,12 @@ bool Rechaza(const QString& texto) {
 }
 
 // Un WAV abierto para leer. Un fichero que no se puede abrir es un error de fichero;
-// uno que se abre pero no es un WAV legible queda como no válido.
+// uno que se abre pero no es un WAV legible queda como no válido. Los mensajes lo citan
+// por nombreEnMensaje si se da (un temporal, por el fragmento del que viene).
 class LectorWAV {
 public:
-    explicit LectorWAV(const QString& ruta) : fichero_(ruta) {
+    explicit LectorWAV(const QString& ruta, const QString& nombreEnMensaje = {})
+        : fichero_(ruta), nombre_(NombreEnMensaje(nombreEnMensaje.isEmpty() ? ruta : nombreEnMensaje)) {
         if (!fichero_.open(QIODevice::ReadOnly)) LanzaErrorDeFichero(fichero_);
         sf_ = sf_open_virtual(&entradaSalida, SFM_READ, &info_, static_cast<QIODevice*>(&fichero_));
         if (sf_ && !EsWAV(info_.format)) {
@@ -103,6 +105,7 @@ public:
     const SF_INFO& info() const { return info_; }
     QFile& fichero() { return fichero_; }
     QString ruta() const { return fichero_.fileName(); }
+    const QString& nombre() const { return nombre_; }
 
     // Lo que la cabecera dice que mide el bloque de datos; -1 si no lo dice.
     qint64 DatosDeclarados() const {
@@ -118,6 +121,7 @@ public:
 
 private:
     QFile fichero_;
+    QString nombre_;
     SF_INFO info_{};
     SNDFILE* sf_ = nullptr;
 };
@@ -176,14 +180,14 @@ bool UnePCM(LectorWAV& primero, LectorWAV& segundo, QFile& salida) {
         const qint64 copiados = CopiaMuestras(*lector, salida);
         // Una cabecera que promete más de lo que hay no se da por buena.
         if (copiados < lector->DatosDeclarados())
-            return Rechaza(QStringLiteral("El fichero de sonido ") + NombreEnMensaje(lector->ruta()) +
+            return Rechaza(QStringLiteral("El fichero de sonido ") + lector->nombre() +
                            QStringLiteral(" está dañado: su cabecera indica más datos de los que contiene."));
         datos += copiados;
     }
     const bool relleno = datos % 2 != 0;   // los bloques RIFF ocupan un número par de bytes
     if (datos + tamañoDeCabecera + 1 > qint64(std::numeric_limits<quint32>::max()))
-        return Rechaza(QStringLiteral("El sonido unido de ") + NombreEnMensaje(primero.ruta()) +
-                       QStringLiteral(" y ") + NombreEnMensaje(segundo.ruta()) +
+        return Rechaza(QStringLiteral("El sonido unido de ") + primero.nombre() +
+                       QStringLiteral(" y ") + segundo.nombre() +
                        QStringLiteral(" sería demasiado grande para un fichero WAV."));
     if (relleno) Escribe(salida, "\0", 1);
     if (!salida.seek(0)) LanzaErrorDeFichero(salida);
@@ -196,7 +200,7 @@ bool UnePCM(LectorWAV& primero, LectorWAV& segundo, QFile& salida) {
 bool UneConLibsndfile(LectorWAV& primero, LectorWAV& segundo, QFile& salida) {
     for (LectorWAV* lector : {&primero, &segundo}) {
         if (lector->DatosDeclarados() > lector->fichero().size())
-            return Rechaza(QStringLiteral("El fichero de sonido ") + NombreEnMensaje(lector->ruta()) +
+            return Rechaza(QStringLiteral("El fichero de sonido ") + lector->nombre() +
                            QStringLiteral(" está dañado: su cabecera indica más datos de los que contiene."));
     }
     SF_INFO formato{};
@@ -206,7 +210,7 @@ bool UneConLibsndfile(LectorWAV& primero, LectorWAV& segundo, QFile& salida) {
     SNDFILE* destino = sf_open_virtual(&entradaSalida, SFM_WRITE, &formato, static_cast<QIODevice*>(&salida));
     if (!destino)
         return Rechaza(QStringLiteral("No se puede escribir el sonido unido en el formato de ") +
-                       NombreEnMensaje(primero.ruta()) + QStringLiteral("."));
+                       primero.nombre() + QStringLiteral("."));
     const int canales = formato.channels;
     const sf_count_t tramasPorBloque = qMax<sf_count_t>(1, tamañoDeBloque / (sf_count_t(sizeof(double)) * canales));
     std::vector<double> memoria(size_t(tramasPorBloque * canales));
@@ -230,7 +234,7 @@ bool UneConLibsndfile(LectorWAV& primero, LectorWAV& segundo, QFile& salida) {
     if (salida.error() != QFileDevice::NoError) LanzaErrorDeFichero(salida);
     if (!bien || !cerrado)
         return Rechaza(QStringLiteral("No se puede escribir el sonido unido en el formato de ") +
-                       NombreEnMensaje(primero.ruta()) + QStringLiteral("."));
+                       primero.nombre() + QStringLiteral("."));
     return true;
 }
 
@@ -317,27 +321,29 @@ void ReproduceFragmentos(const QString& fragmento1, const QString& fragmento2,
     for (int i = 1; i < cuántos; ++i) {
         const QString destino = NuevoTemporal(temporal);
         temporales.Añade(destino);
-        if (!ConcatenaFicherosWAV(unido, rutas[i], destino)) return;
+        // Cada temporal lleva el formato del primer fragmento: un fallo se cuenta con su nombre.
+        if (!ConcatenaFicherosWAV(unido, rutas[i], destino, rutas[0])) return;
         unido = destino;
     }
     ReproduceSonido(unido, true);
     temporales.Borra();
 }
 
-bool ConcatenaFicherosWAV(const QString& origen1, const QString& origen2, const QString& destino) {
-    LectorWAV primero(origen1);
+bool ConcatenaFicherosWAV(const QString& origen1, const QString& origen2, const QString& destino,
+                          const QString& nombreDeOrigen1) {
+    LectorWAV primero(origen1, nombreDeOrigen1);
     LectorWAV segundo(origen2);
     for (const LectorWAV* lector : {&primero, &segundo}) {
         if (!lector->Válido())
-            return Rechaza(QStringLiteral("El fichero ") + NombreEnMensaje(lector->ruta()) +
+            return Rechaza(QStringLiteral("El fichero ") + lector->nombre() +
                            QStringLiteral(" no es un fichero de sonido WAV válido."));
     }
     const SF_INFO& a = primero.info();
     const SF_INFO& b = segundo.info();
     if (a.samplerate != b.samplerate || a.channels != b.channels ||
         (a.format & SF_FORMAT_SUBMASK) != (b.format & SF_FORMAT_SUBMASK))
-        return Rechaza(QStringLiteral("Los ficheros de sonido ") + NombreEnMensaje(origen1) + QStringLiteral(" y ") +
-                       NombreEnMensaje(origen2) +
+        return Rechaza(QStringLiteral("Los ficheros de sonido ") + primero.nombre() + QStringLiteral(" y ") +
+                       segundo.nombre() +
                        QStringLiteral(" no tienen el mismo formato de grabación y no se pueden unir."));
 
     // El destino sólo aparece entero: se escribe aparte en su directorio y se renombra.

@@ -26,7 +26,10 @@ void ReproduceFragmentos(const QString& fragmento1, const QString& fragmento2,
 // de 44 bytes del formato de origen1 y sus tamaños corregidos. Los dos han de compartir
 // formato. Un fichero que no es WAV, está dañado o no casa con el otro: mensaje y falso,
 // sin tocar destino. Los errores de fichero lanzan ErrorLudex (52..76).
-bool ConcatenaFicherosWAV(const QString& origen1, const QString& origen2, const QString& destino);
+// nombreDeOrigen1 es el nombre con que los mensajes citan a origen1 (vacío: el suyo);
+// en una cadena de uniones, el del primer fragmento, que es lo que el educador conoce.
+bool ConcatenaFicherosWAV(const QString& origen1, const QString& origen2, const QString& destino,
+                          const QString& nombreDeOrigen1 = {});
 
 // Nombre nuevo al azar: 8 caracteres del juego permitido y ".WAV".
 QString GeneraNombreWAVAleatorio();

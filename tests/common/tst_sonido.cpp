@@ -121,7 +121,9 @@ private slots:
     void fragments_data();
     void fragments();
     void fragmentsFoldCase();
-    void fragmentsCleanUpAfterFailure();
+    void fragmentsRefused_data();
+    void fragmentsRefused();
+    void fragmentsMissingFileCleansUp();
 
     void playSound_data();
     void playSound();
@@ -393,7 +395,26 @@ void PruebaSonido::fragmentsFoldCase() {
     QCOMPARE(m.audio.reproducidos.last().fichero, voces.filePath("Perro.Wav"));
 }
 
-void PruebaSonido::fragmentsCleanUpAfterFailure() {
+void PruebaSonido::fragmentsRefused_data() {
+    QTest::addColumn<QStringList>("nombres");
+    QTest::addColumn<QString>("mensaje");
+    // El mensaje nombra fragmentos de la voz, nunca los temporales de la cadena: cada
+    // temporal lleva el formato del primer fragmento.
+    const QString distinto = QStringLiteral(" no tienen el mismo formato de grabación y no se pueden unir.");
+    QTest::newRow("el segundo de otro formato")
+        << QStringList{"a.wav", "perro.wav", "", ""} << "Los ficheros de sonido A.WAV y PERRO.WAV" + distinto;
+    QTest::newRow("el tercero de otro formato")
+        << QStringList{"a.wav", "b.wav", "perro.wav", "b.wav"} << "Los ficheros de sonido A.WAV y PERRO.WAV" + distinto;
+    QTest::newRow("el cuarto de otro formato")
+        << QStringList{"Coloca.wav", "b.wav", "a.wav", "perro.wav"}
+        << "Los ficheros de sonido COLOCA.WAV y PERRO.WAV" + distinto;
+    QTest::newRow("el tercero ilegible") << QStringList{"a.wav", "b.wav", "roto.wav", "a.wav"}
+                                         << "El fichero ROTO.WAV no es un fichero de sonido WAV válido.";
+}
+
+void PruebaSonido::fragmentsRefused() {
+    QFETCH(QStringList, nombres);
+    QFETCH(QString, mensaje);
     ServiciosDePrueba s;
     MultimediaDePrueba m;
     QTemporaryDir tmp;
@@ -403,19 +424,37 @@ void PruebaSonido::fragmentsCleanUpAfterFailure() {
     EstableceRutasDeSonido([&] { return voces.path(); }, [&] { return temporal.path(); });
     Escribe(voces.filePath("a.wav"), FicheroWAV(Muestras(100, 1)));
     Escribe(voces.filePath("b.wav"), FicheroWAV(Muestras(100, 2)));
+    Escribe(voces.filePath("coloca.wav"), FicheroWAV(Muestras(100, 3)));
+    FormatoWAV otroRitmo;
+    otroRitmo.ritmo = 11025;
+    Escribe(voces.filePath("perro.wav"), FicheroWAV(Muestras(100, 4), otroRitmo));
     Escribe(voces.filePath("roto.wav"), QByteArray("RIFF"));
     for (int t = 0; t < 3; ++t)
         for (int c = 0; c < 8; ++c) s.azar.valores.enqueue(t);
 
-    // Un fragmento ilegible: su mensaje, nada suena, nada queda.
-    ReproduceFragmentos("a.wav", "b.wav", "roto.wav", "a.wav");
-    QCOMPARE(s.avisos.textos(), QStringList{"El fichero ROTO.WAV no es un fichero de sonido WAV válido."});
+    ReproduceFragmentos(nombres[0], nombres[1], nombres[2], nombres[3]);
+    // Su mensaje, con pitido; nada suena y no queda ningún temporal.
+    QCOMPARE(s.avisos.textos(), QStringList{mensaje});
+    QCOMPARE(s.avisos.mensajes.first().estilo, int(vbExclamation));
+    QCOMPARE(s.avisos.pitidos, 1);
     QVERIFY(m.audio.reproducidos.isEmpty());
     QVERIFY(temporal.entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
 
-    // Uno que falta: el error de fichero sube al llamador, y tampoco quedan temporales.
+void PruebaSonido::fragmentsMissingFileCleansUp() {
+    ServiciosDePrueba s;
+    MultimediaDePrueba m;
+    QTemporaryDir tmp;
+    const QDir base(tmp.path());
+    QVERIFY(base.mkpath("VOCES") && base.mkpath("TEMP"));
+    const QDir voces(base.filePath("VOCES")), temporal(base.filePath("TEMP"));
+    EstableceRutasDeSonido([&] { return voces.path(); }, [&] { return temporal.path(); });
+    Escribe(voces.filePath("a.wav"), FicheroWAV(Muestras(100, 1)));
+    Escribe(voces.filePath("b.wav"), FicheroWAV(Muestras(100, 2)));
     for (int t = 0; t < 3; ++t)
         for (int c = 0; c < 8; ++c) s.azar.valores.enqueue(t);
+
+    // Uno que falta: el error de fichero sube al llamador, y tampoco quedan temporales.
     int número = 0;
     try {
         ReproduceFragmentos("a.wav", "b.wav", "falta.wav", "");
