@@ -50,9 +50,10 @@ using namespace ArchivadorComún;
 //    (también un archivo truncado), 3 CRC, 5 disco lleno o error de escritura,
 //    6 no se puede abrir (falta un volumen), 7 parámetros, 9 no es un archivo ARJ.
 //  - Los nombres con acentos se guardan con sus bytes (UTF-8) y vuelven igual.
-//  - Los volúmenes de NAME.LDX se llaman NAME.L01, NAME.L02...: la primera letra de la
-//    extensión y dos cifras, justo lo que pide un juego de diskettes; no hay que
-//    renombrar nada. -v1440 hace volúmenes de 1457664 bytes, lo que cabe en un diskette
+//  - Los volúmenes de NAME.LDX se llaman NAME.L01, NAME.L02... NAME.L99: la primera letra
+//    de la extensión y dos cifras, justo lo que pide un juego de diskettes; no hay que
+//    renombrar nada. Del centésimo en adelante la extensión entera es el número:
+//    NAME.100, NAME.101... NAME.1000. -v1440 hace volúmenes de 1457664 bytes, lo que cabe en un diskette
 //    de 1,44 MB formateado; -vN, de N bytes.
 //  - "arj v" lista cada entrada en una línea "NNN) ruta" seguida de otra con sistema,
 //    tamaños, fecha y atributos (vacíos si la guardó MS-DOS); con -v recorre todos los
@@ -242,6 +243,24 @@ struct Listado {
     QList<EntradaDelArchivo> entradas;
 };
 
+// Quita, del directorio de primero, los volúmenes de su juego a partir del número desde
+// (pueden faltar algunos entre medias; los del centésimo en adelante no tienen letra).
+void QuitaVolúmenesDesde(const QString& primero, int desde) {
+    const QFileInfo info(primero);
+    const QString prefijo = info.completeBaseName() + QLatin1Char('.');
+    const QStringList nombres = QDir(info.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& n : nombres) {
+        if (!n.startsWith(prefijo) || n.size() == prefijo.size()) continue;
+        const QString extensión = n.mid(prefijo.size());
+        bool esNúmero = false;
+        const int k = (extensión.at(0).isDigit() ? extensión : extensión.mid(1)).toInt(&esNúmero);
+        // Sólo si el nombre es justo el de ese volumen ("L05", "100"; no "L+5" ni "0100").
+        if (esNúmero && k >= desde && k > 0 &&
+            QFileInfo(ArchivadorArj::NombreDeVolumen(primero, k)).fileName() == n)
+            QFile::remove(info.dir().filePath(n));
+    }
+}
+
 QStringList ArgumentosComunes() {
     // -+ : sin ARJ_SW; -y : sí a todo.
     return {QStringLiteral("-+"), QStringLiteral("-y")};
@@ -258,8 +277,10 @@ QString ArchivadorArj::NombreDeVolumen(const QString& primero, int número) {
     const QFileInfo info(primero);
     const QString sufijo = info.suffix();
     const QString letra = sufijo.isEmpty() ? QStringLiteral("A") : sufijo.left(1);
-    const QString nombre = info.completeBaseName() + QLatin1Char('.') + letra +
-                           QStringLiteral("%1").arg(número, 2, 10, QLatin1Char('0'));
+    // Con tres cifras ya no queda sitio para la letra: arj la quita.
+    const QString extensión =
+        número < 100 ? letra + QStringLiteral("%1").arg(número, 2, 10, QLatin1Char('0')) : QString::number(número);
+    const QString nombre = info.completeBaseName() + QLatin1Char('.') + extensión;
     const QString dir = info.path();
     return (primero.contains(QLatin1Char('/')) ? dir + QLatin1Char('/') : QString()) + nombre;
 }
@@ -611,9 +632,7 @@ ResultadoDelArchivador ArchivadorArj::EmpaquetaEn(const QString& archivoDado, co
             }
         }
         // Los volúmenes que sobran de un juego anterior del mismo nombre ya no valen.
-        if (enVolúmenes)
-            for (int k = volúmenes.size(); k < 100; ++k)
-                if (Existe(NombreDeVolumen(archivo, k))) QFile::remove(NombreDeVolumen(archivo, k));
+        if (enVolúmenes) QuitaVolúmenesDesde(archivo, int(volúmenes.size()));
 
         ResultadoDelArchivador r;
         r.ok = true;

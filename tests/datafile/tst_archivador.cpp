@@ -132,6 +132,7 @@ private slots:
     void unpackFaults();
     void missingProgram();
     void volumes();
+    void moreThanAHundredVolumes();
     void progressAndDisabledWindows();
 };
 
@@ -547,6 +548,45 @@ void PruebaArchivador::volumes() {
     QVERIFY(!f.ok);
     QVERIFY2(f.mensaje.contains("ESCUELA.LDX") && f.mensaje.contains("ESCUELA.L02"), qPrintable(f.mensaje));
     QCOMPARE(Instantánea(tercera.raíz), sinTodo);
+}
+
+void PruebaArchivador::moreThanAHundredVolumes() {
+    // arj llama NAME.L01..NAME.L99 a los primeros y, del centésimo en adelante, toda la
+    // extensión es el número: NAME.100, NAME.101...
+    QTemporaryDir tmp;
+    Aplicación app(tmp.path());
+    Escribe(app.árbol() + "/BD/ESCUELA.MDB", BytesAlAzar(64 * 1024, 10));
+    Escribe(app.árbol() + "/SONIDOS/largo.wav", BytesAlAzar(1100 * 1024, 11));
+    const auto antes = Instantánea(app.árbol());
+    const QString temp = tmp.filePath("TEMP");
+    QDir().mkpath(temp);
+    Escribe(temp + "/ESCUELA.300", "volumen de un juego anterior");
+    ArchivadorArj arj;
+    arj.MuestraProgreso(false);
+
+    const auto r = arj.EmpaquetaEnVolúmenes(temp + "/ESCUELA.LDX", app.raíz, "BD_ACT", 10);
+    QVERIFY2(r.ok, qPrintable(r.mensaje));
+    QVERIFY2(r.volúmenes.size() > 102 && r.volúmenes.size() < 300, qPrintable(QString::number(r.volúmenes.size())));
+    QStringList esperados{temp + "/ESCUELA.LDX"};
+    for (int k = 1; k < r.volúmenes.size(); ++k)
+        esperados << temp + (k < 100 ? QString("/ESCUELA.L%1").arg(k, 2, 10, QLatin1Char('0')) : QString("/ESCUELA.%1").arg(k));
+    QCOMPARE(r.volúmenes, esperados);
+    for (const char* nombre : {"/ESCUELA.L99", "/ESCUELA.100", "/ESCUELA.101"})
+        QVERIFY2(r.volúmenes.contains(temp + nombre), nombre);
+    // Son los que hay en el directorio, y nada más: el sobrante del juego anterior se ha ido.
+    QStringList hay = QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QStringList deLaLista;
+    for (const QString& v : r.volúmenes) deLaLista << QFileInfo(v).fileName();
+    hay.sort();
+    deLaLista.sort();
+    QCOMPARE(hay, deLaLista);
+    for (const QString& v : r.volúmenes) QVERIFY2(QFileInfo(v).size() <= 10 * 1024, qPrintable(v));
+    QCOMPARE(Instantánea(app.árbol()), antes);
+
+    Aplicación otra(tmp.filePath("otra"));
+    const auto d = arj.DesempaquetaVolúmenes(temp + "/ESCUELA.LDX", otra.árbol());
+    QVERIFY2(d.ok, qPrintable(d.mensaje));
+    QCOMPARE(Instantánea(otra.árbol()), antes);
 }
 
 void PruebaArchivador::progressAndDisabledWindows() {
