@@ -61,6 +61,7 @@ const QString kPersona = QStringLiteral("Persona");
 void AsignaVentanaAccesiblePor(AperturaDeAccesiblePor apertura) { AperturaAccesiblePor() = std::move(apertura); }
 void AsignaVentanaSonidosDeDibujos(AperturaConNombre apertura) { AperturaSonidos() = std::move(apertura); }
 void AsignaVentanaPalabrasDigitalizadas(AperturaConNombre apertura) { AperturaPalabras() = std::move(apertura); }
+void AvisaVentanaNoDisponible(const QString& ventana) { AvisaNoDisponible(ventana); }
 
 void AbreVentanaAccesiblePor(QWidget* quienAbre, const QString& clase, const QString& nombre) {
     if (!AperturaAccesiblePor()) return AvisaNoDisponible(QStringLiteral("frmObjetoAccesiblePor"));

@@ -1,6 +1,7 @@
 #include "shell/Órdenes.h"
 
 #include "common/Sonido.h"
+#include "catalogue/frmDibujo.h"
 #include "common/General.h"
 #include "datafile/FicherosMultimedia.h"
 #include "datafile/Globales.h"
@@ -25,10 +26,13 @@ void ConectaTodasLasÓrdenes(frmPrincipal& principal) {
     ConectaÓrdenesDeRegistros(principal);
     ConectaÓrdenesDeDibujosYLibros(principal);
     ConectaÓrdenesDeMaterial(principal);
-    // Ejercicios: antes de nada, los ficheros multimedia y la voz activa. La ventana de
-    // ejercicios llega más adelante; hasta entonces la orden se queda en las comprobaciones.
+    // Ejercicios: antes de nada, los ficheros multimedia y la voz activa.
     AsignaOrden(QStringLiteral("mnuEjercicios"), [] {
-        CompruebaAntesDeEjercicios();
-        EstableceCursorDelRatón(0);
+        if (!CompruebaAntesDeEjercicios()) {
+            EstableceCursorDelRatón(PunteroPorDefecto);
+            return;
+        }
+        // Aquí se abrirá frmEjercicios; este aviso se va cuando la ventana exista.
+        AvisaVentanaNoDisponible(QStringLiteral("frmEjercicios"));
     });
 }
