@@ -17,6 +17,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QList>
+#include <QMap>
 #include <QPixmap>
 #include <QSaveFile>
 #include <QSet>
@@ -190,6 +191,73 @@ void CopiaFichero(const QString& origen, const QString& destino) {
     if (!salida.commit()) LanzaErrorDeFichero(salida);
 }
 
+// Lo que un nombre largo aporta a sus nombres cortos: hasta 6 caracteres del nombre y la
+// extensión; entre medias va "~N".
+struct PartesDeNombreCorto {
+    QString base;
+    QString cola;   // ".ext" o vacía
+};
+
+PartesDeNombreCorto PartesDe(const QString& nombre) {
+    const QString minúsculas = nombre.toLower();
+    const int punto = minúsculas.lastIndexOf(QLatin1Char('.'));
+    QString base = SóloCaracteresCortos(punto < 0 ? minúsculas : minúsculas.left(punto));
+    QString extensión = SóloCaracteresCortos(punto < 0 ? QString() : minúsculas.mid(punto + 1));
+    if (base.isEmpty()) base = QStringLiteral("fichero");
+    // Las extensiones de cuatro letras de siempre tienen su forma de tres.
+    if (extensión == QLatin1String("jpeg")) extensión = QStringLiteral("jpg");
+    else if (extensión == QLatin1String("tiff")) extensión = QStringLiteral("tif");
+    else if (extensión == QLatin1String("mpeg")) extensión = QStringLiteral("mpg");
+    else extensión = extensión.left(3);
+    return {base, extensión.isEmpty() ? QString() : QLatin1Char('.') + extensión};
+}
+
+QString NombreCortoNúmero(const PartesDeNombreCorto& partes, int n) {
+    const QString sufijo = QLatin1Char('~') + QString::number(n);
+    return partes.base.left(8 - sufijo.size()) + sufijo + partes.cola;
+}
+
+// Mismo contenido byte a byte; primero los tamaños, que casi siempre bastan para decir que no.
+// Uno que no se puede leer no es igual a nada.
+bool MismoContenido(const QString& ruta1, const QString& ruta2) {
+    const QFileInfo info1(ruta1), info2(ruta2);
+    if (!info1.isFile() || !info2.isFile() || info1.size() != info2.size()) return false;
+    QFile f1(ruta1), f2(ruta2);
+    if (!f1.open(QIODevice::ReadOnly) || !f2.open(QIODevice::ReadOnly)) return false;
+    for (;;) {
+        const QByteArray trozo1 = f1.read(1 << 16);
+        const QByteArray trozo2 = f2.read(1 << 16);
+        if (trozo1 != trozo2) return false;
+        if (trozo1.isEmpty()) break;
+    }
+    return f1.error() == QFileDevice::NoError && f2.error() == QFileDevice::NoError;
+}
+
+// El nombre corto con que ya se guardó una copia igual de este fichero de nombre largo
+// (uno de sus "~N", el de N menor); vacío si no hay ninguna. Así importar dos veces el
+// mismo fichero no llena el directorio de copias.
+QString NombreDeUnaCopiaIgual(const QString& original, const QString& ruta, const QString& directorio,
+                              const QSet<QString>& presentes) {
+    if (!QFileInfo(ruta).isFile()) return {};   // el error lo explicará la copia
+    const PartesDeNombreCorto partes = PartesDe(original);
+    QMap<int, QString> candidatos;
+    for (const QString& presente : presentes) {
+        const int tilde = presente.lastIndexOf(QLatin1Char('~'));
+        if (tilde < 0 || presente.size() < tilde + 1 + partes.cola.size()) continue;
+        const QString cifras = presente.mid(tilde + 1, presente.size() - partes.cola.size() - tilde - 1);
+        bool esNúmero = false;
+        const int n = cifras.toInt(&esNúmero);
+        if (!esNúmero || n < 1 || QString::number(n) != cifras) continue;
+        const QString candidato = NombreCortoNúmero(partes, n);
+        if (candidato.toCaseFolded() == presente) candidatos.insert(n, candidato);
+    }
+    for (const QString& candidato : std::as_const(candidatos)) {
+        const QString existente = BuscaFicheroSinMayúsculas(directorio, candidato);
+        if (!existente.isEmpty() && MismoContenido(ruta, existente)) return candidato;
+    }
+    return {};
+}
+
 // El primer elemento de la caja igual al nombre sin mirar blancos (como ExisteElementoEnCaja).
 int ÍndiceSinBlancos(Caja caja, const QString& nombre) {
     const QString buscado = QuitaEspacios(nombre);
@@ -219,6 +287,15 @@ void Guarda(Clase clase, const char* procedimiento, const QString& ruta, QString
                 return;
             }
             CopiaFichero(ruta, ConstruyeRuta(directorio, nombre));
+            return;
+        }
+
+        // La caja lista nombres cortos, no el largo: una copia igual ya guardada con uno
+        // de ellos es el mismo fichero.
+        const QString yaGuardado = NombreDeUnaCopiaIgual(original, ruta, directorio, presentes);
+        if (!yaGuardado.isEmpty()) {
+            nombre = yaGuardado;
+            AvisaYaDisponible();
             return;
         }
 
@@ -520,20 +597,9 @@ bool EsNombreCorto(const QString& nombre) {
 }
 
 QString DevuelveNombreCorto(const QString& nombre, const std::function<bool(const QString&)>& ocupado) {
-    const QString minúsculas = nombre.toLower();
-    const int punto = minúsculas.lastIndexOf(QLatin1Char('.'));
-    QString base = SóloCaracteresCortos(punto < 0 ? minúsculas : minúsculas.left(punto));
-    QString extensión = SóloCaracteresCortos(punto < 0 ? QString() : minúsculas.mid(punto + 1));
-    if (base.isEmpty()) base = QStringLiteral("fichero");
-    // Las extensiones de cuatro letras de siempre tienen su forma de tres.
-    if (extensión == QLatin1String("jpeg")) extensión = QStringLiteral("jpg");
-    else if (extensión == QLatin1String("tiff")) extensión = QStringLiteral("tif");
-    else if (extensión == QLatin1String("mpeg")) extensión = QStringLiteral("mpg");
-    else extensión = extensión.left(3);
-    const QString cola = extensión.isEmpty() ? QString() : QLatin1Char('.') + extensión;
+    const PartesDeNombreCorto partes = PartesDe(nombre);
     for (int n = 1; n <= 9999999; ++n) {
-        const QString sufijo = QLatin1Char('~') + QString::number(n);
-        const QString candidato = base.left(8 - sufijo.size()) + sufijo + cola;
+        const QString candidato = NombreCortoNúmero(partes, n);
         if (!ocupado(candidato)) return candidato;
     }
     throw ErrorLudex(67, QStringLiteral("No queda ningún nombre corto libre para ") + nombre);

@@ -27,8 +27,10 @@ class Tabla;
 // RutaSonidos, RutaVoces o RutaAVI; nombre recibe el nombre que tiene allí. Si caja (la
 // lista o combo de ficheros de ese directorio de la ventana) ya tiene ese nombre, o el
 // directorio ya tiene un fichero que sólo difiere en mayúsculas, se avisa "Fichero ya
-// disponible anteriormente" y se usa el que ya está, sin copiar nada. Un error de fichero
-// se explica con TrataErrorDeFichero y nombre se devuelve igualmente.
+// disponible anteriormente" y se usa el que ya está, sin copiar nada. Lo mismo con un
+// nombre largo cuando uno de sus nombres cortos ("~N") ya guarda un fichero de contenido
+// idéntico: nombre recibe ése. Un error de fichero se explica con TrataErrorDeFichero y
+// nombre se devuelve igualmente.
 void GuardarDibujoEnSuDirectorio(const QString& ruta, QString& nombre, Caja caja);
 void GuardarSonidoEnSuDirectorio(const QString& ruta, QString& nombre, Caja caja);
 void GuardarFicheroDeVozEnSuDirectorio(const QString& ruta, QString& nombre, Caja caja);

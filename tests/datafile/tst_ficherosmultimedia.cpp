@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -82,6 +83,8 @@ private slots:
     void copiaDeUnFicheroYaDisponible_data();
     void copiaDeUnFicheroYaDisponible();
     void copiaConNombreLargo();
+    void copiaConNombreLargoYaDisponible_data();
+    void copiaConNombreLargoYaDisponible();
     void copiaConErrorDeFichero_data();
     void copiaConErrorDeFichero();
     void nombresCortos_data();
@@ -231,6 +234,50 @@ void PruebaFicherosMultimedia::copiaConNombreLargo() {
     // Cabe en su campo.
     BaseDeDatos bd(BaseDeDatosActual);
     Tabla(bd, "Dibujos").Alta({{"Nombre", "perro"}, {"Fichero", nombre}});
+    QVERIFY(s_->fin.textos.isEmpty());
+}
+
+void PruebaFicherosMultimedia::copiaConNombreLargoYaDisponible_data() {
+    QTest::addColumn<QString>("antes");          // contenido de un miperr~1.png anterior; vacío: no hay
+    QTest::addColumn<QString>("segundo");        // el fichero que se importa la segunda vez
+    QTest::addColumn<bool>("refrescaLaCaja");    // la ventana ya lista el nombre corto
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("el mismo fichero otra vez") << "" << "mi perro favorito.png" << true << "miperr~1.png";
+    QTest::newRow("una copia igual con otras mayúsculas")
+        << "" << "otro sitio/Mi Perro Favorito.PNG" << true << "miperr~1.png";
+    QTest::newRow("sin estar aún en la caja") << "" << "mi perro favorito.png" << false << "miperr~1.png";
+    // El ~1 es de otro contenido: el igual es el ~2, y ése es el que se usa.
+    QTest::newRow("el igual no es el primero") << "otro perro" << "mi perro favorito.png" << true << "miperr~2.png";
+}
+
+void PruebaFicherosMultimedia::copiaConNombreLargoYaDisponible() {
+    QFETCH(QString, antes);
+    QFETCH(QString, segundo);
+    QFETCH(bool, refrescaLaCaja);
+    QFETCH(QString, esperado);
+    if (!antes.isEmpty()) Escribe(ConstruyeRuta(RutaDibujos, "miperr~1.png"), antes.toUtf8());
+    const QString primero = ConstruyeRuta(fuera_, "mi perro favorito.png");
+    Escribe(primero, "guau");
+    QListWidget caja;
+    if (!antes.isEmpty()) caja.addItem("miperr~1.png");
+    QString nombre;
+    GuardarDibujoEnSuDirectorio(primero, nombre, &caja);
+    QCOMPARE(nombre, esperado);
+    if (refrescaLaCaja) caja.addItem(nombre);
+    const QStringList después = Ficheros(RutaDibujos);
+    s_->avisos.limpia();
+
+    const QString ruta = ConstruyeRuta(fuera_, segundo);
+    QVERIFY(QDir().mkpath(QFileInfo(ruta).path()));
+    if (ruta != primero) Escribe(ruta, "guau");
+    GuardarDibujoEnSuDirectorio(ruta, nombre, &caja);
+    // El aviso de siempre, nada copiado, y el nombre corto que ya tenía.
+    QCOMPARE(nombre, esperado);
+    QCOMPARE(s_->avisos.textos(), QStringList{"Fichero ya disponible anteriormente"});
+    QCOMPARE(s_->avisos.mensajes.first().estilo, int(vbInformation));
+    QCOMPARE(s_->avisos.pitidos, 0);
+    QCOMPARE(Ficheros(RutaDibujos), después);
+    QCOMPARE(Lee(ConstruyeRuta(RutaDibujos, esperado)), QByteArray("guau"));
     QVERIFY(s_->fin.textos.isEmpty());
 }
 
