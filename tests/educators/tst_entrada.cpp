@@ -2,6 +2,8 @@
 // real en un directorio temporal y con la ventana principal de verdad.
 #include "Dobles.h"
 
+#include "catalogue/frmLibro.h"
+
 #include "common/General.h"
 #include "datafile/BaseDeDatos.h"
 #include "datafile/CicloDeVida.h"
@@ -9,8 +11,10 @@
 #include "datafile/Esquema.h"
 #include "datafile/FicheroINI.h"
 #include "datafile/Globales.h"
+#include "datafile/RutasDeTrabajo.h"
 #include "educators/Educadores.h"
 #include "educators/frmCambiarEducadorActivo.h"
+#include "educators/frmDatosDeEducadores.h"
 #include "educators/frmPassword.h"
 #include "shell/ArranqueVozYEntrada.h"
 #include "shell/frmPrincipal.h"
@@ -21,6 +25,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -67,6 +72,8 @@ private slots:
     void botonAceptar();
     void entradaCorrecta_data();
     void entradaCorrecta();
+    void altaTrasLaEntrada_data();
+    void altaTrasLaEntrada();
     void entradaTrasOtroEducador();
     void contrasenaIncorrecta_data();
     void contrasenaIncorrecta();
@@ -133,8 +140,10 @@ void PruebaEntrada::cleanup() {
     VacíaFicheroINIEnMemoria();
     ReiniciaEducadorActivo();
     VozActiva = 0;
+    CierraBaseDeDatosCompartida();
     BaseDeDatosActual.clear();
     RutaBD.clear();
+    RutaDibujos.clear();
     RutaAplicación.clear();
     dir_.reset();
 }
@@ -274,21 +283,60 @@ void PruebaEntrada::entradaCorrecta() {
     // La barra de estado muestra el nombre tal como se escribió.
     QCOMPARE(Etiqueta(principal_.get(), "labEducadorActivo"), nombre);
     QCOMPARE(Etiqueta(principal_.get(), "labNivelDeAcceso"), nombreDelNivel);
+}
 
-    // Un alta hecha como la hace una ventana queda a nombre del activo; la cuenta del
-    // sistema no es ningún educador de la tabla: 0.
+void PruebaEntrada::altaTrasLaEntrada_data() {
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<QString>("contraseña");
+    QTest::addColumn<QString>("educadorDeLaLista");  // para su Número; "" la cuenta del sistema
+    // La cuenta del sistema no es ningún educador de la tabla: 0.
+    QTest::newRow("cuenta del sistema") << "Portero" << "candelero" << "";
+    QTest::newRow("educador de la tabla") << "carmen" << "ñu" << "Carmen";
+}
+
+void PruebaEntrada::altaTrasLaEntrada() {
+    QFETCH(QString, nombre);
+    QFETCH(QString, contraseña);
+    QFETCH(QString, educadorDeLaLista);
+    IntroduceSentenciasSQL(BaseDeDatosActual);
+    EstableceRutasDeTrabajo();
+    QVERIFY(QDir().mkpath(RutaDibujos));
+    QImage portada(20, 20, QImage::Format_RGB32);
+    portada.fill(Qt::green);
+    QVERIFY(portada.save(ConstruyeRuta(RutaDibujos, QStringLiteral("granja.bmp")), "BMP"));
+
     {
-        BaseDeDatos bd(BaseDeDatosActual);
-        Tabla alumnos(bd, QStringLiteral("Alumnos"));
-        const qint64 alta = alumnos.Alta({{QStringLiteral("Nombre"), QStringLiteral("LUIS")},
-                                          {QStringLiteral("FechaAlta"), QStringLiteral("05/03/2026")},
-                                          {QStringLiteral("EducadorAlta"), NúmeroEducadorActivo}});
-        const QList<Registro> filas =
-            bd.Selecciona(QStringLiteral("SELECT \"EducadorAlta\" FROM \"Alumnos\" WHERE \"Número\" = :n"),
-                          {{QStringLiteral("n"), alta}});
-        QCOMPARE(filas.size(), 1);
-        QCOMPARE(filas.first().value(QStringLiteral("EducadorAlta")).toLongLong(), número);
+        frmCambiarEducadorActivo v;
+        Control<QComboBox>(&v, "boxNombre")->setEditText(nombre);
+        Control<QLineEdit>(&v, "txtPassword")->setText(contraseña);
+        Control<QPushButton>(&v, "cmdAceptar")->click();
     }
+    QCOMPARE(int(NivelDeAccesoActivo), int(NivelAdministrador));
+
+    // Un alta en una ventana de registros de verdad queda a nombre de quien entró.
+    s_->avisos.limpia();
+    {
+        frmLibro libros;
+        Control<QComboBox>(&libros, "boxNombre")->setEditText(QStringLiteral("Granja"));
+        auto* fichero = Control<QComboBox>(&libros, "boxFichero");
+        const int posición = fichero->findText(QStringLiteral("granja.bmp"));
+        QVERIFY(posición >= 0);
+        fichero->setCurrentIndex(posición);
+        emit fichero->activated(posición);
+        auto* alta = Control<QPushButton>(&libros, "cmdAlta");
+        QVERIFY(alta->isEnabled());
+        alta->click();
+    }
+    CierraBaseDeDatosCompartida();
+    QCOMPARE(s_->avisos.textos(), QStringList{QStringLiteral("¿ Dar de alta al libro GRANJA ?")});
+    QCOMPARE(s_->fin.textos, QStringList{});
+
+    BaseDeDatos bd(BaseDeDatosActual);
+    const QList<Registro> filas = bd.Selecciona(QStringLiteral("SELECT \"EducadorAlta\" FROM \"Libros\""));
+    QCOMPARE(filas.size(), 1);
+    const QVariant autor = filas.first().value(QStringLiteral("EducadorAlta"));
+    QVERIFY(autor.isValid());
+    QCOMPARE(autor.toLongLong(), educadorDeLaLista.isEmpty() ? 0 : números_.value(educadorDeLaLista));
 }
 
 void PruebaEntrada::entradaTrasOtroEducador() {
@@ -567,21 +615,29 @@ void PruebaEntrada::contrasenaCancelada() {
 }
 
 void PruebaEntrada::contrasenaNuevaQuedaProtegida() {
-    // Beatriz trae su contraseña en claro; se le pone otra como lo hará la ventana de
-    // educadores: se pide, se protege y se guarda.
+    // Beatriz trae su contraseña en claro; la administradora le pone otra con la ventana
+    // de educadores.
+    NombreEducadorActivo = QStringLiteral("CARMEN");
+    NúmeroEducadorActivo = qint32(números_.value(QStringLiteral("Carmen")));
+    EstablecerNuevoNivelDeAcceso(NivelAdministrador);
     s_->presentador.manejador = [&](QDialog* ventana) {
         Control<QLineEdit>(ventana, "txtPassword")->setText(QStringLiteral("Secreta"));
         Control<QLineEdit>(ventana, "txtComprobación")->setText(QStringLiteral("Secreta"));
         Control<QPushButton>(ventana, "cmdAceptar")->click();
         return ventana->result();
     };
-    const QString nueva = PideContraseñaNueva(ModoCambiarContraseña);
     {
-        BaseDeDatos bd(BaseDeDatosActual);
-        Tabla educadores(bd, QStringLiteral("Educadores"), QStringLiteral("Nombre"));
-        QVERIFY(educadores.Busca(QStringLiteral("BEATRIZ")));
-        educadores.Modifica({{QStringLiteral("Password"), ProtegeContraseña(nueva)}});
+        frmDatosDeEducadores educadores;
+        auto* box = Control<QComboBox>(&educadores, "boxNombre");
+        const int posición = box->findText(QStringLiteral("BEATRIZ"));
+        QVERIFY(posición >= 0);
+        box->setCurrentIndex(posición);
+        emit box->activated(posición);
+        Control<QPushButton>(&educadores, "cmdCambiarPassword")->click();
     }
+    CierraBaseDeDatosCompartida();
+    QCOMPARE(s_->presentador.ventanas, QStringList{QStringLiteral("frmPassword")});
+    QCOMPARE(s_->avisos.textos(), QStringList{QStringLiteral("Contraseña actualizada")});
 
     // Ninguna contraseña queda en claro en la base de datos.
     {
