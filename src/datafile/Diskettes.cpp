@@ -127,11 +127,15 @@ int LeeNúmeroDeDiskettes() {
 
 // ------------------------------------------------------------------ copia
 
-void CopiaFicheroEntero(const QString& origen, const QString& destino) {
+namespace {
+
+constexpr int errDiscoLleno = 61;
+
+void CopiaUnaVez(const QString& origen, const QString& destino) {
     QFile entrada(origen);
     if (!entrada.open(QIODevice::ReadOnly)) LanzaErrorDeFichero(entrada);
-    // QSaveFile escribe al lado y sólo al final ocupa el sitio del destino: un disco
-    // lleno o protegido a medias no deja un volumen cortado ni estropea el que había.
+    // QSaveFile escribe al lado y sólo al final ocupa el sitio del destino: un fallo a
+    // medias nunca deja un volumen cortado.
     QSaveFile salida(destino);
     if (!salida.open(QIODevice::WriteOnly)) LanzaErrorDeFichero(salida);
     QByteArray trozo;
@@ -144,6 +148,19 @@ void CopiaFicheroEntero(const QString& origen, const QString& destino) {
         if (salida.write(trozo) != trozo.size()) LanzaErrorDeFichero(salida);
     }
     if (!salida.commit()) LanzaErrorDeFichero(salida);
+}
+
+}  // namespace
+
+void CopiaFicheroEntero(const QString& origen, const QString& destino) {
+    try {
+        CopiaUnaVez(origen, destino);
+    } catch (const ErrorLudex& error) {
+        // En un diskette que ya tiene un volumen de otro juego no caben a la vez el viejo y
+        // el nuevo (QSaveFile escribe al lado): el viejo se iba a sustituir de todos modos.
+        if (error.número() != errDiscoLleno || !QFileInfo::exists(destino) || !QFile::remove(destino)) throw;
+        CopiaUnaVez(origen, destino);
+    }
 }
 
 // ------------------------------------------------------------------ guardar

@@ -14,6 +14,7 @@
 #include "datafile/Globales.h"
 #include "datafile/RutasDeTrabajo.h"
 #include "datafile/frmAbrirDesdeDiskettes.h"
+#include "datafile/frmBaseDeDatos.h"
 #include "shell/frmPrincipal.h"
 #include "shell/ÓrdenesDeDiskettes.h"
 #include "ui/Ayuda.h"
@@ -23,8 +24,10 @@
 #include <QFile>
 #include <QListWidget>
 #include <QMap>
+#include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -429,6 +432,44 @@ private slots:
         QVERIFY(FicherosDe(disco).isEmpty());
     }
 
+    // En un diskette de verdad no caben a la vez el volumen de un juego anterior y el
+    // nuevo: la copia ha de poder sustituirlo igualmente.
+    void copyOverAnOldVolumeOnAFullDisk() {
+        QTemporaryDir pequeño;
+        QVERIFY(pequeño.isValid());
+        const QString raíz = pequeño.path();
+        if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=1536k", "tmpfs", raíz}) != 0)
+            QSKIP("No se puede montar un sistema de ficheros pequeño (tmpfs): hace falta permiso para montar.");
+        const auto desmonta = qScopeGuard([&] { QProcess::execute("umount", {raíz}); });
+        auto hay = [&] { return QDir(raíz).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot); };
+
+        const QString destino = raíz + "/ESCUELA.L01";
+        // 0 si se copió; si no, el número del error.
+        auto copia = [&](const QString& origen) {
+            try {
+                CopiaFicheroEntero(origen, destino);
+                return 0;
+            } catch (const ErrorLudex& e) {
+                return e.número();
+            }
+        };
+        EscribeAleatorio(destino, 1000000, 1);
+        const QString nuevo = Ruta("ESCUELA.L01");
+        EscribeAleatorio(nuevo, 1000000, 2);
+        QCOMPARE(copia(nuevo), 0);
+        QCOMPARE(Lee(destino), Lee(nuevo));
+        QCOMPARE(hay(), QStringList{"ESCUELA.L01"});
+
+        // Lo que no cabe ni quitando el de antes sigue siendo un disco lleno, sin restos.
+        const QString grande = Ruta("GRANDE.L01");
+        EscribeAleatorio(grande, 2000000, 3);
+        QCOMPARE(copia(grande), 61);
+        QStringList restos = hay();
+        restos.removeAll("ESCUELA.L01");
+        QVERIFY2(restos.isEmpty(), qPrintable(restos.join(", ")));
+        if (QFileInfo::exists(destino)) QCOMPARE(Lee(destino), Lee(nuevo));
+    }
+
     void mainMenuAsksBeforeSaving() {
         a->AbreFicheroNuevo("ESCUELA", 2000);
         frmPrincipal principal;
@@ -609,8 +650,20 @@ private slots:
         QVERIFY(v.isVisible());
     }
 
+    // Tanto el abierto (su marcador vacío) como uno cerrado (un archivo con datos).
+    void setNamedLikeAKeptDataFileIsRefused_data() {
+        QTest::addColumn<bool>("abierto");
+        QTest::newRow("abierto") << true;
+        QTest::newRow("cerrado") << false;
+    }
     void setNamedLikeAKeptDataFileIsRefused() {
-        a->AbreFicheroNuevo("ESCUELA", 0);
+        QFETCH(bool, abierto);
+        if (abierto) {
+            a->AbreFicheroNuevo("ESCUELA", 0);
+        } else {
+            a->AbreFicheroNuevo("OTRO", 0);
+            Escribe(ConstruyeRuta(RutaFicherosLUDEX, "ESCUELA.LDX"), "un fichero LUDEX cerrado");
+        }
         PonJuegoDeNombres({"ESCUELA.LDX", "ESCUELA.L01"});
         frmAbrirDesdeDiskettes v;
         v.show();
@@ -818,6 +871,40 @@ private slots:
     }
 
     // ---------------------------------------------------------------- desde frmBaseDeDatos
+
+    void restoreButtonOfTheOpenWindow() {
+        a->AbreFicheroNuevo("ESCUELA", 2000);
+        GuardaJuego();
+        Instalación b(Ruta("otra"), disco);
+        b.AbreFicheroNuevo("OTRO", 1000, 99);
+        frmBaseDeDatos ventana;
+        ventana.PonTag("1");
+        ventana.show();
+        auto* lista = ventana.findChild<QListWidget*>("filFicherosLUDEX");
+        QVERIFY(lista);
+        QCOMPARE(lista->count(), 1);
+        s->presentador.manejador = [&](QDialog* d) {
+            auto* v = static_cast<frmAbrirDesdeDiskettes*>(d);
+            v->show();
+            Suelta(*v, "escuela.ldx");
+            return d->result();
+        };
+        auto* botón = ventana.findChild<QPushButton*>("cmdAbrirDesdeDiskettes");
+        QVERIFY(botón && botón->isVisible());
+        botón->click();
+
+        QCOMPARE(s->presentador.ventanas, QStringList{"frmAbrirDesdeDiskettes"});
+        QCOMPARE(s->avisos.textos(),
+                 (QStringList{"Introduce el primer diskette. Pulsa 'No' para abortar.", PreguntaAñadir("ESCUELA.LDX"),
+                              PreguntaAbrir("ESCUELA"), "El fichero ESCUELA .LDX ha sido abierto."}));
+        QStringList listados;
+        for (int i = 0; i < lista->count(); ++i) listados << lista->item(i)->text();
+        QCOMPARE(listados, (QStringList{"ESCUELA.LDX", "OTRO.LDX"}));
+        QVERIFY(ventana.isVisible());
+        QCOMPARE(BaseDeDatosActual, ConstruyeRuta(RutaBD, "ESCUELA.MDB"));
+        QVERIFY(s->fin.textos.isEmpty());
+        QCOMPARE(CursorDelRatónActual(), int(PunteroPorDefecto));
+    }
 
     void startingARestore_data() {
         QTest::addColumn<int>("respuesta");
