@@ -106,6 +106,7 @@ public:
     // Lee el listado de "arj v"; falso si hay algo que no se entiende.
     static bool InterpretaListado(const QByteArray& salida, QList<EntradaDelArchivo>& entradas);
     // Los nombres de los volúmenes de un archivo NAME.EXT: NAME.EXT, NAME.E01, NAME.E02...
+    // NAME.E99, y después NAME.100, NAME.101... (como los llama el programa arj).
     static QString NombreDeVolumen(const QString& primero, int número);
 
     // Las órdenes del programa; el doble que falla elige con ellas dónde fallar.

@@ -38,8 +38,10 @@ void EscribeNúmeroDeDiskettes(int número);
 // (ausente, vacío, sin diskette) o si está dañado, después de decirlo.
 int LeeNúmeroDeDiskettes();
 
-// Copia un fichero de una vez: el destino queda entero o como estaba. Los errores
-// de fichero o de disco se lanzan como ErrorLudex (52..76).
+// Copia un fichero de una vez: el destino queda entero o como estaba, salvo con el disco
+// lleno, en que el destino viejo se quita y se copia otra vez (en un diskette no caben el
+// volumen viejo y el nuevo a la vez). Los errores de fichero o de disco se lanzan como
+// ErrorLudex (52..76).
 void CopiaFicheroEntero(const QString& origen, const QString& destino);
 
 // Guarda el fichero LUDEX abierto en diskettes, preguntando por cada uno. Quien la
