@@ -37,14 +37,6 @@ AperturaConNombre& AperturaPalabras() {
     return apertura;
 }
 
-void AvisaNoDisponible(const QString& ventana) {
-    EstableceCursorDelRatón(PunteroPorDefecto);
-    Pitido();
-    Mensaje(QStringLiteral("La ventana \"") + DescripciónDe(ventana).título +
-                QStringLiteral("\" todavía no está disponible en esta versión de LUDEX."),
-            vbExclamation);
-}
-
 const QString kDibujos = QStringLiteral("Dibujos");
 const QString kNúmero = QStringLiteral("Número");
 const QString kNombre = QStringLiteral("Nombre");
@@ -61,10 +53,9 @@ const QString kPersona = QStringLiteral("Persona");
 void AsignaVentanaAccesiblePor(AperturaDeAccesiblePor apertura) { AperturaAccesiblePor() = std::move(apertura); }
 void AsignaVentanaSonidosDeDibujos(AperturaConNombre apertura) { AperturaSonidos() = std::move(apertura); }
 void AsignaVentanaPalabrasDigitalizadas(AperturaConNombre apertura) { AperturaPalabras() = std::move(apertura); }
-void AvisaVentanaNoDisponible(const QString& ventana) { AvisaNoDisponible(ventana); }
 
 void AbreVentanaAccesiblePor(QWidget* quienAbre, const QString& clase, const QString& nombre) {
-    if (!AperturaAccesiblePor()) return AvisaNoDisponible(QStringLiteral("frmObjetoAccesiblePor"));
+    if (!AperturaAccesiblePor()) return AvisaVentanaNoDisponible(QStringLiteral("frmObjetoAccesiblePor"));
     EstableceCursorDelRatón(PunteroDeEspera);
     AperturaAccesiblePor()(quienAbre, clase, nombre);
 }
@@ -78,7 +69,7 @@ void AbreVentanaSonidosDeDibujos(QWidget* quienAbre, const QString& dibujo) {
 }
 
 void AbreVentanaPalabrasDigitalizadas(QWidget* quienAbre, const QString& letrero) {
-    if (!AperturaPalabras()) return AvisaNoDisponible(QStringLiteral("frmPalabrasDigitalizadas"));
+    if (!AperturaPalabras()) return AvisaVentanaNoDisponible(QStringLiteral("frmPalabrasDigitalizadas"));
     EstableceCursorDelRatón(PunteroDeEspera);
     AperturaPalabras()(quienAbre, letrero);
 }

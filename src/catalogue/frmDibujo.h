@@ -39,9 +39,6 @@ void AsignaVentanaPalabrasDigitalizadas(AperturaConNombre apertura);
 void AbreVentanaAccesiblePor(QWidget* quienAbre, const QString& clase, const QString& nombre);
 void AbreVentanaSonidosDeDibujos(QWidget* quienAbre, const QString& dibujo);
 void AbreVentanaPalabrasDigitalizadas(QWidget* quienAbre, const QString& letrero);
-// El mismo aviso (pitido, puntero normal) para cualquier orden cuya ventana, dada por
-// su nombre (frmEjercicios...), aún no existe.
-void AvisaVentanaNoDisponible(const QString& ventana);
 
 // ---------------------------------------------------------------- fichero de dibujo
 // La caja de los ficheros del directorio de dibujos con su imagen y sus botones

@@ -1,7 +1,6 @@
 #include "shell/Órdenes.h"
 
 #include "common/Sonido.h"
-#include "catalogue/frmDibujo.h"
 #include "common/General.h"
 #include "datafile/FicherosMultimedia.h"
 #include "datafile/Globales.h"
@@ -13,6 +12,7 @@
 #include "shell/ÓrdenesDeFichero.h"
 #include "shell/ÓrdenesDeMaterial.h"
 #include "shell/ÓrdenesDeRegistros.h"
+#include "ui/Ventanas.h"
 
 void ConectaTodasLasÓrdenes(frmPrincipal& principal) {
     // El sonido vive en common y no puede ver las rutas de trabajo: se las damos aquí.

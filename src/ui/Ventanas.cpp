@@ -1,6 +1,8 @@
 #include "ui/Ventanas.h"
 
 #include "common/Errores.h"
+#include "common/General.h"
+#include "common/Servicios.h"
 
 #include <QHash>
 
@@ -103,4 +105,12 @@ const DescripciónDeVentana& DescripciónDe(const QString& nombre) {
         MuestraErrorFatal(QStringLiteral("La ventana ") + nombre + QStringLiteral(" no está descrita"),
                           QStringLiteral("DescripciónDe (VENTANAS)"), 0);
     return DescripcionesDeVentanas()[*it];
+}
+
+void AvisaVentanaNoDisponible(const QString& ventana) {
+    EstableceCursorDelRatón(PunteroPorDefecto);
+    Pitido();
+    Mensaje(QStringLiteral("La ventana \"") + DescripciónDe(ventana).título +
+                QStringLiteral("\" todavía no está disponible en esta versión de LUDEX."),
+            vbExclamation);
 }

@@ -18,3 +18,6 @@ const QList<DescripciónDeVentana>& DescripcionesDeVentanas();
 // La de una ventana por su nombre exacto; un nombre desconocido es un error fatal.
 const DescripciónDeVentana& DescripciónDe(const QString& nombre);
 bool ExisteDescripciónDe(const QString& nombre);
+// Pitido, puntero normal y "La ventana ... todavía no está disponible" para una orden o un
+// botón cuya ventana, dada por su nombre (frmEjercicios...), aún no existe.
+void AvisaVentanaNoDisponible(const QString& ventana);
