@@ -38,16 +38,6 @@ bool Sincroniza(const QByteArray& ruta, bool directorio) {
     return r == 0;
 }
 
-bool SincronizaÁrbol(const QString& árbol) {
-    const int fd = ::open(Codifica(árbol).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const int r = ::syncfs(fd);
-    const int e = errno;
-    ::close(fd);
-    errno = e;
-    return r == 0;
-}
-
 // Un directorio nuevo con ese prefijo en padre; "" (con errno) si no se pudo.
 QString DirectorioNuevo(const QString& padre, const QString& prefijo) {
     QByteArray plantilla = Codifica(padre + QLatin1Char('/') + prefijo + QStringLiteral("XXXXXX"));
@@ -192,7 +182,15 @@ bool SincronizaFichero(const QString& ruta) {
     return Sincroniza(Codifica(ruta), false) && Sincroniza(Codifica(QFileInfo(ruta).path()), true);
 }
 
-bool SincronizaSistemaDeFicheros(const QString& ruta) { return SincronizaÁrbol(ruta); }
+bool SincronizaSistemaDeFicheros(const QString& ruta) {
+    const int fd = ::open(Codifica(ruta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const int r = ::syncfs(fd);
+    const int e = errno;
+    ::close(fd);
+    errno = e;
+    return r == 0;
+}
 
 bool ApartaÁrbol(const QString& árbol, const QString& archivo) {
     const QFileInfo info(árbol);
@@ -263,7 +261,7 @@ QString PonMarcaDeAbierto(const QString& ruta, const QString& árbol) {
         ::close(fd);
     }
     trabajos().Encarga([árbol, apartado] {
-        if (!SincronizaÁrbol(árbol)) return;
+        if (!SincronizaSistemaDeFicheros(árbol)) return;
         if (!apartado.isEmpty()) Desecha(apartado);
     });
     return {};
