@@ -1,15 +1,14 @@
 #include "ArchivadorQueFalla.h"
 #include "Dobles.h"
 #include "EntornoDePrueba.h"
+#include "ÁrbolesDePrueba.h"
 
 #include "datafile/Archivador.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QMap>
-#include <QProcess>
 #include <QProgressDialog>
 #include <QRandomGenerator>
 #include <QStandardPaths>
@@ -19,7 +18,6 @@
 
 #include <algorithm>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 using Orden = ArchivadorArj::Orden;
@@ -32,48 +30,6 @@ void Escribe(const QString& ruta, const QByteArray& datos) {
     QFile f(ruta);
     QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(ruta));
     QCOMPARE(f.write(datos), datos.size());
-}
-
-QByteArray Lee(const QString& ruta) {
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly)) return "<no se puede leer>";
-    return f.readAll();
-}
-
-// Todo lo que hay bajo raíz: ficheros con su contenido, directorios y enlaces marcados.
-QMap<QString, QByteArray> Instantánea(const QString& raíz) {
-    QMap<QString, QByteArray> mapa;
-    if (!QFileInfo::exists(raíz)) return mapa;
-    QDirIterator it(raíz, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        const QString relativa = QDir(raíz).relativeFilePath(it.filePath());
-        const QFileInfo info = it.fileInfo();
-        if (info.isSymLink())
-            mapa.insert(relativa, "<enlace>" + info.symLinkTarget().toUtf8());
-        else if (info.isDir())
-            mapa.insert(relativa + "/", "<directorio>");
-        else
-            mapa.insert(relativa, Lee(it.filePath()));
-    }
-    return mapa;
-}
-
-// Los provisionales que el archivador no debe dejar.
-QStringList Sobras(const QString& directorio) {
-    return QDir(directorio).entryList({".ludex-*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-}
-
-int CorreArj(const QStringList& argumentos, const QString& directorio, QByteArray* salida = nullptr) {
-    QProcess p;
-    p.setWorkingDirectory(directorio);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start("arj", argumentos);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(120000)) return -1;
-    if (salida) *salida = p.readAll();
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
 }
 
 // Un directorio de aplicación: F_LUDEX y el árbol BD_ACT de un fichero LUDEX con su
@@ -184,7 +140,7 @@ void PruebaArchivador::roundTrip() {
     auto esperado = antes;
     esperado.insert("TEMPORAL/", "<directorio>");
     QCOMPARE(Instantánea(destino.árbol()), esperado);
-    QVERIFY(Sobras(destino.raíz).isEmpty());
+    QVERIFY(Provisionales(destino.raíz).isEmpty());
     QCOMPARE(Lee(destino.ldx()), Lee(origen.ldx()));
 
     // Y a un destino que aún no existe.
@@ -204,7 +160,7 @@ void PruebaArchivador::packReplacesPlaceholder() {
     const auto r = arj.Empaqueta(app.ldx(), app.raíz, "BD_ACT");
     QVERIFY2(r.ok, qPrintable(r.mensaje));
     QVERIFY(QFileInfo(app.ldx()).size() > 3 * 1024 * 1024);
-    QVERIFY(Sobras(app.ficheros()).isEmpty());
+    QVERIFY(Provisionales(app.ficheros()).isEmpty());
 }
 
 void PruebaArchivador::archiveMadeOnDos() {

@@ -1,13 +1,11 @@
 #include "Dobles.h"
+#include "ÁrbolesDePrueba.h"
 
 #include "datafile/ArchivadorNativo.h"
 #include "datafile/ArchivoARJ.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
-#include <QMap>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -30,50 +28,6 @@ void Escribe(const QString& ruta, const QByteArray& datos) {
     QFile f(ruta);
     QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(ruta));
     QCOMPARE(f.write(datos), datos.size());
-}
-
-QByteArray Lee(const QString& ruta) {
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly)) return "<no se puede leer>";
-    return f.readAll();
-}
-
-// Todo lo que hay bajo raíz: ficheros con su contenido y permisos, directorios, enlaces.
-QMap<QString, QByteArray> Instantánea(const QString& raíz) {
-    QMap<QString, QByteArray> mapa;
-    if (!QFileInfo::exists(raíz)) return mapa;
-    QDirIterator it(raíz, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        const QString relativa = QDir(raíz).relativeFilePath(it.filePath());
-        const QFileInfo info = it.fileInfo();
-        struct stat datos {};
-        ::lstat(QFile::encodeName(it.filePath()).constData(), &datos);
-        const QByteArray modo = QByteArray::number(datos.st_mode & 0777, 8);
-        if (info.isSymLink())
-            mapa.insert(relativa, "<enlace>");
-        else if (info.isDir())
-            mapa.insert(relativa + "/", "<directorio>");
-        else
-            mapa.insert(relativa, modo + ":" + Lee(it.filePath()));
-    }
-    return mapa;
-}
-
-int CorreArj(const QStringList& argumentos, const QString& directorio, QByteArray* salida = nullptr) {
-    QProcess p;
-    p.setWorkingDirectory(directorio);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start("arj", argumentos);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(120000)) return -1;
-    if (salida) *salida = p.readAll();
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-}
-
-QStringList Sobras(const QString& directorio) {
-    return QDir(directorio).entryList({".ludex-*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
 // Un árbol BD_ACT con lo que cuesta guardar bien: acentos y espacios, directorios
@@ -118,7 +72,7 @@ void PruebaArchivoNativo::oursReadByArj() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     LlenaÁrbol(dir.path() + "/BD_ACT");
-    const auto antes = Instantánea(dir.path() + "/BD_ACT");
+    const auto antes = Instantánea(dir.path() + "/BD_ACT", ConPermisos);
     QDir().mkpath(dir.path() + "/F_LUDEX");
     const QString ldx = dir.path() + "/F_LUDEX/ESCUELA.LDX";
     Escribe(ldx, QByteArray());   // la marca de un fichero abierto: se sustituye
@@ -130,8 +84,8 @@ void PruebaArchivoNativo::oursReadByArj() {
     const ResultadoDelArchivador r = nativo.Empaqueta(ldx, dir.path(), "BD_ACT");
     QVERIFY2(r.ok, qPrintable(r.mensaje));
     QVERIFY(avances.contains(100));
-    QCOMPARE(Instantánea(dir.path() + "/BD_ACT"), antes);   // el árbol no se toca
-    QVERIFY(Sobras(dir.path() + "/F_LUDEX").isEmpty());
+    QCOMPARE(Instantánea(dir.path() + "/BD_ACT", ConPermisos), antes);   // el árbol no se toca
+    QVERIFY(Provisionales(dir.path() + "/F_LUDEX").isEmpty());
 
     // El programa arj lo lista, lo comprueba y lo extrae igual.
     QByteArray salida;
@@ -141,7 +95,7 @@ void PruebaArchivoNativo::oursReadByArj() {
     const QString fuera = dir.path() + "/arj";
     QDir().mkpath(fuera);
     QCOMPARE(CorreArj({"x", "-+", "-y", ldx}, fuera, &salida), 0);
-    QCOMPARE(Instantánea(fuera + "/BD_ACT"), antes);
+    QCOMPARE(Instantánea(fuera + "/BD_ACT", ConPermisos), antes);
 
     // Y lo nuestro también, con los mismos resultados.
     const ResultadoDelArchivador prueba = nativo.Prueba(ldx);
@@ -151,8 +105,8 @@ void PruebaArchivoNativo::oursReadByArj() {
     QDir().mkpath(QFileInfo(nuestro).path());
     const ResultadoDelArchivador x = nativo.Desempaqueta(ldx, nuestro);
     QVERIFY2(x.ok, qPrintable(x.mensaje));
-    QCOMPARE(Instantánea(nuestro), antes);
-    QVERIFY(Sobras(dir.path() + "/nuestro").isEmpty());
+    QCOMPARE(Instantánea(nuestro, ConPermisos), antes);
+    QVERIFY(Provisionales(dir.path() + "/nuestro").isEmpty());
 }
 
 void PruebaArchivoNativo::arjReadByOurs_data() {
@@ -171,7 +125,7 @@ void PruebaArchivoNativo::arjReadByOurs() {
     const QString fuera = dir.path() + "/arj";
     QDir().mkpath(fuera);
     QCOMPARE(CorreArj({"x", "-+", "-y", ldx}, fuera), 0);
-    const auto esperado = Instantánea(fuera + "/BD_ACT");
+    const auto esperado = Instantánea(fuera + "/BD_ACT", ConPermisos);
 
     ArchivadorNativo nativo;
     nativo.MuestraProgreso(false);
@@ -189,7 +143,7 @@ void PruebaArchivoNativo::arjReadByOurs() {
     QDir().mkpath(nuestro + "/VOCES");
     const ResultadoDelArchivador x = nativo.Desempaqueta(ldx, nuestro);
     QVERIFY2(x.ok, qPrintable(x.mensaje));
-    auto obtenido = Instantánea(nuestro);
+    auto obtenido = Instantánea(nuestro, ConPermisos);
     obtenido.remove("VOCES/");   // estaba antes en el destino: sigue
     auto comparable = esperado;
     comparable.remove("VOCES/");
@@ -264,8 +218,8 @@ void PruebaArchivoNativo::damagedRefused() {
     const QString destino = dir.path() + "/app/BD_ACT";
     QDir().mkpath(destino + "/BD");
     QDir().mkpath(destino + "/DIBUJOS");
-    const auto antes = Instantánea(dir.path() + "/app");
-    const auto raízAntes = Instantánea(dir.path());
+    const auto antes = Instantánea(dir.path() + "/app", ConPermisos);
+    const auto raízAntes = Instantánea(dir.path(), ConPermisos);
 
     ArchivadorNativo nativo;
     nativo.MuestraProgreso(false);
@@ -273,8 +227,8 @@ void PruebaArchivoNativo::damagedRefused() {
     QVERIFY(!r.ok);
     QVERIFY2(r.mensaje.contains("ROTO.LDX"), qPrintable(r.mensaje));
     QVERIFY2(r.mensaje.contains(texto), qPrintable(r.mensaje));
-    QCOMPARE(Instantánea(dir.path() + "/app"), antes);
-    QCOMPARE(Instantánea(dir.path()), raízAntes);   // nada fuera, ni provisionales
+    QCOMPARE(Instantánea(dir.path() + "/app", ConPermisos), antes);
+    QCOMPARE(Instantánea(dir.path(), ConPermisos), raízAntes);   // nada fuera, ni provisionales
     QVERIFY(!QFileInfo::exists("/tmp/fuera-ludex"));
 
     // Lo dañado tampoco pasa la comprobación.
@@ -291,7 +245,7 @@ void PruebaArchivoNativo::compressedGoesToProgram() {
     QVERIFY(dir.isValid());
     LlenaÁrbol(dir.path() + "/BD_ACT");
     Escribe(dir.path() + "/BD_ACT/VOCES/ceros.wav", QByteArray(200000, '\0'));   // se comprime
-    const auto antes = Instantánea(dir.path() + "/BD_ACT");
+    const auto antes = Instantánea(dir.path() + "/BD_ACT", ConPermisos);
     const QString ldx = dir.path() + "/COMPRIMIDO.LDX";
     QCOMPARE(CorreArj({"a", "-+", "-y", "-r", "-a1", "-m1", ldx, "BD_ACT"}, dir.path()), 0);
     QList<CabeceraARJ> cabeceras;
@@ -307,7 +261,7 @@ void PruebaArchivoNativo::compressedGoesToProgram() {
     QDir().mkpath(QFileInfo(destino).path());
     const ResultadoDelArchivador r = nativo.Desempaqueta(ldx, destino);
     QVERIFY2(r.ok, qPrintable(r.mensaje));
-    QCOMPARE(Instantánea(destino), antes);
+    QCOMPARE(Instantánea(destino, ConPermisos), antes);
 }
 
 void PruebaArchivoNativo::packRefusesLinks() {
@@ -323,7 +277,7 @@ void PruebaArchivoNativo::packRefusesLinks() {
     QVERIFY(!r.ok);
     QVERIFY2(r.mensaje.contains("ESCUELA.LDX") && r.mensaje.contains("enlace"), qPrintable(r.mensaje));
     QCOMPARE(Lee(ldx), QByteArray("lo de antes"));
-    QVERIFY(Sobras(dir.path()).isEmpty());
+    QVERIFY(Provisionales(dir.path()).isEmpty());
 }
 
 void PruebaArchivoNativo::unpackKeepsSkeletonAndRefusesFiles() {
@@ -339,11 +293,11 @@ void PruebaArchivoNativo::unpackKeepsSkeletonAndRefusesFiles() {
     const QString destino = dir.path() + "/app/BD_ACT";
     Escribe(destino + "/VOCES/suelto.wav", "mío");
     QDir().mkpath(destino + "/AVI/hondo");
-    const auto antes = Instantánea(destino);
+    const auto antes = Instantánea(destino, ConPermisos);
     const ResultadoDelArchivador r = nativo.Desempaqueta(ldx, destino);
     QVERIFY(!r.ok);
     QCOMPARE(r.númeroError, 58);
-    QCOMPARE(Instantánea(destino), antes);
+    QCOMPARE(Instantánea(destino, ConPermisos), antes);
 
     // Sin él, lo extraído llega y los directorios de antes siguen.
     QVERIFY(QFile::remove(destino + "/VOCES/suelto.wav"));
@@ -352,7 +306,7 @@ void PruebaArchivoNativo::unpackKeepsSkeletonAndRefusesFiles() {
     QCOMPARE(Lee(destino + "/BD/ESCUELA.MDB"), QByteArray("base"));
     QVERIFY(QFileInfo(destino + "/AVI/hondo").isDir());
     QVERIFY(QFileInfo(destino + "/VOCES").isDir());
-    QVERIFY(Sobras(dir.path() + "/app").isEmpty());
+    QVERIFY(Provisionales(dir.path() + "/app").isEmpty());
 }
 
 QTEST_MAIN(PruebaArchivoNativo)
@@ -366,7 +320,7 @@ void PruebaArchivoNativo::manyFilesCheckedWhileCopying() {
     for (int i = 0; i < 300; ++i)
         Escribe(QStringLiteral("%1/DIBUJOS/d%2.bmp").arg(árbol).arg(i, 3, 10, QChar('0')),
                 Aleatorio(1 + (i * 7919) % 60000, quint32(100 + i)));
-    const auto antes = Instantánea(árbol);
+    const auto antes = Instantánea(árbol, ConPermisos);
     const QString ldx = dir.path() + "/MUCHOS.LDX";
     ArchivadorNativo nativo;
     nativo.MuestraProgreso(false);
@@ -379,7 +333,7 @@ void PruebaArchivoNativo::manyFilesCheckedWhileCopying() {
     QDir().mkpath(QFileInfo(bien).path());
     const ResultadoDelArchivador x = nativo.Desempaqueta(ldx, bien);
     QVERIFY2(x.ok, qPrintable(x.mensaje));
-    QCOMPARE(Instantánea(bien), antes);
+    QCOMPARE(Instantánea(bien, ConPermisos), antes);
 
     // Un byte cambiado en los datos de un fichero del medio.
     QList<CabeceraARJ> cabeceras;
@@ -403,7 +357,7 @@ void PruebaArchivoNativo::manyFilesCheckedWhileCopying() {
     QVERIFY(!y.ok);
     QVERIFY2(y.mensaje.contains("d150.bmp") && y.mensaje.contains("CRC"), qPrintable(y.mensaje));
     QVERIFY(!QFileInfo::exists(mal));
-    QVERIFY(Sobras(dir.path() + "/mal").isEmpty());
+    QVERIFY(Provisionales(dir.path() + "/mal").isEmpty());
 }
 
 #include "tst_archivonativo.moc"

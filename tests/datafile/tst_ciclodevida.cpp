@@ -1,6 +1,7 @@
 #include "ArchivadorQueFalla.h"
 #include "Dobles.h"
 #include "EntornoDePrueba.h"
+#include "ÁrbolesDePrueba.h"
 
 #include "datafile/Archivador.h"
 #include "datafile/BaseDeDatos.h"
@@ -39,49 +40,7 @@ bool Escribe(const QString& ruta, const QByteArray& datos) {
     return f.open(QIODevice::WriteOnly) && f.write(datos) == datos.size();
 }
 
-QByteArray Lee(const QString& ruta) {
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly)) return "<no se puede leer>";
-    return f.readAll();
-}
-
-// Todo lo que hay bajo raíz: ficheros con su contenido y directorios.
-QMap<QString, QByteArray> Instantánea(const QString& raíz) {
-    // Lo que aún llega al disco en segundo plano no es lo que se mira.
-    EsperaTrabajosPendientes();
-    QMap<QString, QByteArray> mapa;
-    QDirIterator it(raíz, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        const QString relativa = QDir(raíz).relativeFilePath(it.filePath());
-        if (it.fileInfo().isSymLink())
-            mapa.insert(relativa, "<enlace>");
-        else if (it.fileInfo().isDir())
-            mapa.insert(relativa + "/", "<directorio>");
-        else
-            mapa.insert(relativa, Lee(it.filePath()));
-    }
-    return mapa;
-}
-
-int CorreArj(const QStringList& argumentos, const QString& directorio, QByteArray* salida = nullptr) {
-    QProcess p;
-    p.setWorkingDirectory(directorio);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start("arj", argumentos);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(120000)) return -1;
-    if (salida) *salida = p.readAll();
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-}
-
 qint64 Tamaño(const QString& ruta) { return QFileInfo(ruta).size(); }
-
-QStringList Provisionales(const QString& directorio) {
-    EsperaTrabajosPendientes();
-    return QDir(directorio).entryList({".ludex-*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-}
 
 // Un directorio de aplicación nuevo con sus directorios de trabajo, y los dobles.
 struct Instalación {
@@ -201,7 +160,7 @@ void PruebaCicloDeVida::createOpensWithFirstEducator() {
     QCOMPARE(BaseDeDatosActual, i.mdb("ESCUELA"));
     QCOMPARE(DevuelveFicheroLUDEXActual(), i.ldx("ESCUELA"));
     QCOMPARE(QDir(RutaBD).entryList(QDir::Files), QStringList({"ESCUELA.MDB"}));
-    QCOMPARE(Provisionales(RutaAplicación), QStringList());
+    QCOMPARE(Provisionales(RutaAplicación, TrasTrabajosPendientes), QStringList());
 
     const BaseDeDatos bd(BaseDeDatosActual);
     const auto educadores = bd.Selecciona("SELECT * FROM \"Educadores\"");
@@ -238,7 +197,7 @@ void PruebaCicloDeVida::createWithAnotherOpenPacksIt() {
     QMap<QString, QByteArray> esperado{{"AVI/", "<directorio>"},    {"BD/", "<directorio>"},
                                        {"DIBUJOS/", "<directorio>"}, {"SONIDOS/", "<directorio>"},
                                        {"VOCES/", "<directorio>"}};
-    auto árbol = Instantánea(RutaBDActual);
+    auto árbol = Instantánea(RutaBDActual, TrasTrabajosPendientes);
     QVERIFY(árbol.contains("BD/DOS.MDB"));
     árbol.remove("BD/DOS.MDB");
     QCOMPARE(árbol, esperado);
@@ -247,8 +206,8 @@ void PruebaCicloDeVida::createWithAnotherOpenPacksIt() {
     QCOMPARE(CorreArj({"l", i.ldx("UNO")}, RutaAplicación, &listado), 0);
     for (const char* entrada : {"UNO.MDB", "perro.bmp", "ladrido.wav", "premio.avi", "hola.wav"})
         QVERIFY2(listado.contains(entrada), entrada);
-    QCOMPARE(Provisionales(RutaAplicación), QStringList());
-    QCOMPARE(Provisionales(RutaFicherosLUDEX), QStringList());
+    QCOMPARE(Provisionales(RutaAplicación, TrasTrabajosPendientes), QStringList());
+    QCOMPARE(Provisionales(RutaFicherosLUDEX, TrasTrabajosPendientes), QStringList());
 }
 
 void PruebaCicloDeVida::createRefusedNames_data() {
@@ -266,21 +225,21 @@ void PruebaCicloDeVida::createRefusedNames() {
     QFETCH(QString, motivo);
     Instalación i;
     QVERIFY(i.CreaConDatos("UNO", 1));
-    const auto antes = Instantánea(RutaAplicación);
+    const auto antes = Instantánea(RutaAplicación, TrasTrabajosPendientes);
     i.s.avisos.limpia();
     QVERIFY(!CreaFicheroLUDEX(nombre));
     QCOMPARE(i.s.avisos.pitidos, 1);
     QCOMPARE(i.s.avisos.mensajes.size(), 2);
     QVERIFY2(i.s.avisos.mensajes.last().texto.endsWith(motivo), qPrintable(i.s.avisos.mensajes.last().texto));
     QCOMPARE(i.s.avisos.mensajes.last().estilo, int(vbExclamation));
-    QCOMPARE(Instantánea(RutaAplicación), antes);
+    QCOMPARE(Instantánea(RutaAplicación, TrasTrabajosPendientes), antes);
     QCOMPARE(BaseDeDatosActual, i.mdb("UNO"));
 }
 
 void PruebaCicloDeVida::createFailsWhenPackingFails() {
     Instalación i;
     QVERIFY(i.CreaConDatos("UNO", 1));
-    const auto antes = Instantánea(RutaAplicación);
+    const auto antes = Instantánea(RutaAplicación, TrasTrabajosPendientes);
     ArchivadorQueFalla arj;
     arj.FallaEn(Orden::Añadir, Fallo::DiscoLleno);
     InstalaArchivador(&arj);
@@ -290,7 +249,7 @@ void PruebaCicloDeVida::createFailsWhenPackingFails() {
     const QString aviso = i.s.avisos.mensajes.last().texto;
     QVERIFY2(aviso.contains("UNO.LDX") && aviso.contains("disco"), qPrintable(aviso));
     // Ni rastro del nuevo; el abierto sigue como estaba.
-    QCOMPARE(Instantánea(RutaAplicación), antes);
+    QCOMPARE(Instantánea(RutaAplicación, TrasTrabajosPendientes), antes);
     QCOMPARE(BaseDeDatosActual, i.mdb("UNO"));
     QCOMPARE(DevuelveFicheroLUDEXActual(), i.ldx("UNO"));
 }
@@ -302,14 +261,14 @@ void PruebaCicloDeVida::roundTripIsByteIdentical() {
     QVERIFY(i.CreaConDatos("UNO", 1));
     QDir().mkpath(RutaAVI + "/vacío/más vacío");
     CierraBaseDeDatosCompartida();
-    const auto árbolDeUno = Instantánea(RutaBDActual);
+    const auto árbolDeUno = Instantánea(RutaBDActual, TrasTrabajosPendientes);
     QVERIFY(i.CreaConDatos("DOS", 50));
-    const auto árbolDeDos = Instantánea(RutaBDActual);
+    const auto árbolDeDos = Instantánea(RutaBDActual, TrasTrabajosPendientes);
 
     i.s.avisos.limpia();
     QVERIFY(AbrirFicheroLUDEX(i.mdb("UNO"), i.ldx("UNO")));
     QCOMPARE(i.s.avisos.pitidos, 0);
-    QCOMPARE(Instantánea(RutaBDActual), árbolDeUno);
+    QCOMPARE(Instantánea(RutaBDActual, TrasTrabajosPendientes), árbolDeUno);
     QCOMPARE(BaseDeDatosActual, i.mdb("UNO"));
     QCOMPARE(Tamaño(i.ldx("UNO")), 0);
     QVERIFY(Tamaño(i.ldx("DOS")) > 0);
@@ -318,10 +277,10 @@ void PruebaCicloDeVida::roundTripIsByteIdentical() {
     QCOMPARE(int(NivelDeAccesoActivo), int(NivelSinPermiso));
 
     QVERIFY(AbrirFicheroLUDEX(i.mdb("DOS"), i.ldx("DOS")));
-    QCOMPARE(Instantánea(RutaBDActual), árbolDeDos);
+    QCOMPARE(Instantánea(RutaBDActual, TrasTrabajosPendientes), árbolDeDos);
     QCOMPARE(i.Voces(BaseDeDatosActual), QStringList({"VOZ DE DOS"}));
-    QCOMPARE(Provisionales(RutaAplicación), QStringList());
-    QCOMPARE(Provisionales(RutaFicherosLUDEX), QStringList());
+    QCOMPARE(Provisionales(RutaAplicación, TrasTrabajosPendientes), QStringList());
+    QCOMPARE(Provisionales(RutaFicherosLUDEX, TrasTrabajosPendientes), QStringList());
 }
 
 void PruebaCicloDeVida::openTheOpenOneOnlyLogsIn() {
@@ -443,8 +402,8 @@ void PruebaCicloDeVida::openRefusesBadArchives() {
     if (!argumentos.isEmpty()) QCOMPARE(CorreArj(argumentos, taller), 0);
     if (caso == "truncado") QVERIFY(QFile::resize(malo, Tamaño(malo) / 2));
 
-    const auto antes = Instantánea(RutaAplicación);
-    const auto antesFuera = Instantánea(tmp.path());
+    const auto antes = Instantánea(RutaAplicación, TrasTrabajosPendientes);
+    const auto antesFuera = Instantánea(tmp.path(), TrasTrabajosPendientes);
     i.s.avisos.limpia();
     QVERIFY(!AbrirFicheroLUDEX(i.mdb("MALO"), malo));
     QCOMPARE(i.s.avisos.pitidos, 1);
@@ -453,8 +412,8 @@ void PruebaCicloDeVida::openRefusesBadArchives() {
     QVERIFY2(aviso.contains("MALO.LDX") && aviso.contains(motivo), qPrintable(aviso));
     QCOMPARE(i.s.avisos.mensajes.first().estilo, int(vbExclamation));
     // Todo sigue igual: el abierto con sus datos, el malo tal cual, nada fuera.
-    QCOMPARE(Instantánea(RutaAplicación), antes);
-    QCOMPARE(Instantánea(tmp.path()), antesFuera);
+    QCOMPARE(Instantánea(RutaAplicación, TrasTrabajosPendientes), antes);
+    QCOMPARE(Instantánea(tmp.path(), TrasTrabajosPendientes), antesFuera);
     QCOMPARE(BaseDeDatosActual, i.mdb("UNO"));
     QCOMPARE(i.Voces(BaseDeDatosActual), QStringList({"VOZ DE UNO"}));
     QCOMPARE(i.entradas, 0);
@@ -542,7 +501,7 @@ void PruebaCicloDeVida::archiverFaults() {
     QVERIFY(i.CreaConDatos("DOS", 2));
     QVERIFY(i.CreaConDatos("UNO", 1));
     CierraBaseDeDatosCompartida();
-    const auto árbol = Instantánea(RutaBDActual);
+    const auto árbol = Instantánea(RutaBDActual, TrasTrabajosPendientes);
     const QByteArray dos = Lee(i.ldx("DOS"));
 
     ArchivadorQueFalla arj;
@@ -558,14 +517,14 @@ void PruebaCicloDeVida::archiverFaults() {
     QVERIFY2(aviso.contains("DOS.LDX") || aviso.contains("UNO.LDX"), qPrintable(aviso));
 
     // UNO sigue abierto con todo; DOS sigue cerrado tal cual.
-    QCOMPARE(Instantánea(RutaBDActual), árbol);
+    QCOMPARE(Instantánea(RutaBDActual, TrasTrabajosPendientes), árbol);
     QCOMPARE(Tamaño(i.ldx("UNO")), 0);
     QCOMPARE(Lee(i.ldx("DOS")), dos);
     QCOMPARE(BaseDeDatosActual, i.mdb("UNO"));
     QCOMPARE(DevuelveFicheroLUDEXActual(), i.ldx("UNO"));
     QCOMPARE(i.entradas, 0);
-    QCOMPARE(Provisionales(RutaAplicación), QStringList());
-    QCOMPARE(Provisionales(RutaFicherosLUDEX), QStringList());
+    QCOMPARE(Provisionales(RutaAplicación, TrasTrabajosPendientes), QStringList());
+    QCOMPARE(Provisionales(RutaFicherosLUDEX, TrasTrabajosPendientes), QStringList());
 
     // Y DOS se abre bien en cuanto el archivador funciona.
     arj.NoFalles();
@@ -576,10 +535,10 @@ void PruebaCicloDeVida::archiverFaults() {
 void PruebaCicloDeVida::reopenFailsTooNothingLost() {
     Instalación i;
     QVERIFY(i.CreaConDatos("DOS", 2));
-    const auto árbolDeDos = Instantánea(RutaBDActual);
+    const auto árbolDeDos = Instantánea(RutaBDActual, TrasTrabajosPendientes);
     QVERIFY(i.CreaConDatos("UNO", 1));
     CierraBaseDeDatosCompartida();
-    const auto árbolDeUno = Instantánea(RutaBDActual);
+    const auto árbolDeUno = Instantánea(RutaBDActual, TrasTrabajosPendientes);
 
     ArchivadorQueFalla arj;
     arj.FallaEn(Orden::Extraer, Fallo::Muerto, 1);
@@ -602,10 +561,10 @@ void PruebaCicloDeVida::reopenFailsTooNothingLost() {
     // Los dos siguen enteros en su archivo.
     arj.NoFalles();
     QVERIFY(AbrirFicheroLUDEX(i.mdb("UNO"), i.ldx("UNO")));
-    QCOMPARE(Instantánea(RutaBDActual), árbolDeUno);
+    QCOMPARE(Instantánea(RutaBDActual, TrasTrabajosPendientes), árbolDeUno);
     QVERIFY(AbrirFicheroLUDEX(i.mdb("DOS"), i.ldx("DOS")));
     CierraBaseDeDatosCompartida();
-    QCOMPARE(Instantánea(RutaBDActual), árbolDeDos);
+    QCOMPARE(Instantánea(RutaBDActual, TrasTrabajosPendientes), árbolDeDos);
 }
 
 // ------------------------------------------------------------------ compactar y reparar
@@ -835,7 +794,7 @@ void PruebaCicloDeVida::interruptedCloseIsSavedAgain() {
     Instalación i;
     QVERIFY(i.CreaConDatos("UNO", 7));
     CierraBaseDeDatosCompartida();
-    const auto árbol = Instantánea(RutaBDActual);
+    const auto árbol = Instantánea(RutaBDActual, TrasTrabajosPendientes);
 
     DetieneTrabajosDeFondo(true);
     QVERIFY(EmpaquetaFicheroLUDEX(i.ldx("UNO")));
@@ -876,11 +835,11 @@ void PruebaCicloDeVida::interruptedCloseIsSavedAgain() {
     QCOMPARE(textos.size(), seGuarda ? 1 : 0);
     if (seGuarda) QVERIFY2(textos.first().contains("UNO.LDX") && textos.first().contains("vuelto a guardar"),
                            qPrintable(textos.first()));
-    QCOMPARE(Provisionales(RutaAplicación), QStringList());
+    QCOMPARE(Provisionales(RutaAplicación, TrasTrabajosPendientes), QStringList());
     QCOMPARE(Tamaño(i.ldx("UNO")), tamaño);
     QCOMPARE(CorreArj({"t", i.ldx("UNO")}, RutaAplicación), 0);
     QVERIFY(AbrirFicheroLUDEX(i.mdb("UNO"), i.ldx("UNO")));
-    QCOMPARE(Instantánea(RutaBDActual), árbol);
+    QCOMPARE(Instantánea(RutaBDActual, TrasTrabajosPendientes), árbol);
     CierraBaseDeDatosCompartida();
 }
 
@@ -898,7 +857,7 @@ void PruebaCicloDeVida::archiveBesideItsTree() {
     Instalación i;
     QVERIFY(i.CreaConDatos("UNO", 11));
     CierraBaseDeDatosCompartida();
-    const auto árbol = Instantánea(RutaBDActual);
+    const auto árbol = Instantánea(RutaBDActual, TrasTrabajosPendientes);
     QVERIFY(EmpaquetaFicheroLUDEX(i.ldx("UNO")));
     EsperaTrabajosPendientes();
     QVERIFY(archivador().Desempaqueta(i.ldx("UNO"), RutaBDActual));
@@ -914,8 +873,8 @@ void PruebaCicloDeVida::archiveBesideItsTree() {
     i.s.avisos.limpia();
     RecuperaTrabajosInterrumpidos();
     EsperaTrabajosPendientes();
-    QCOMPARE(Provisionales(RutaFicherosLUDEX), QStringList());
-    QCOMPARE(Provisionales(RutaAplicación), QStringList());
+    QCOMPARE(Provisionales(RutaFicherosLUDEX, TrasTrabajosPendientes), QStringList());
+    QCOMPARE(Provisionales(RutaAplicación, TrasTrabajosPendientes), QStringList());
     const QStringList textos = i.s.avisos.textos();
     if (daño == "árbol") {
         // El archivo es lo bueno: queda cerrado con él, y el árbol se guarda aparte.
@@ -930,7 +889,7 @@ void PruebaCicloDeVida::archiveBesideItsTree() {
     // El árbol es lo bueno (o los dos lo son): queda abierto tal cual.
     QCOMPARE(textos.size(), daño.isEmpty() ? 0 : 1);
     QCOMPARE(Tamaño(i.ldx("UNO")), 0);
-    QCOMPARE(Instantánea(RutaBDActual), árbol);
+    QCOMPARE(Instantánea(RutaBDActual, TrasTrabajosPendientes), árbol);
     QVERIFY(!QFileInfo::exists(i.ldx("RESTOS")));
 }
 
@@ -948,7 +907,7 @@ void PruebaCicloDeVida::interruptedOpenIsChecked() {
     Instalación i;
     QVERIFY(i.CreaConDatos("UNO", 9));
     CierraBaseDeDatosCompartida();
-    const auto árbol = Instantánea(RutaBDActual);
+    const auto árbol = Instantánea(RutaBDActual, TrasTrabajosPendientes);
     QVERIFY(EmpaquetaFicheroLUDEX(i.ldx("UNO")));
     const QByteArray archivo = Lee(i.ldx("UNO"));
 
@@ -961,18 +920,18 @@ void PruebaCicloDeVida::interruptedOpenIsChecked() {
     if (daño == "falta") QVERIFY(QFile::remove(RutaSonidos + "/ladrido.wav"));
     if (daño == "a medias") QVERIFY(QFile::resize(RutaAVI + "/premio.avi", 1000));
     if (daño == "base vacía") QVERIFY(QFile::resize(i.mdb("UNO"), 0));
-    const auto árbolDañado = Instantánea(RutaBDActual);
+    const auto árbolDañado = Instantánea(RutaBDActual, TrasTrabajosPendientes);
 
     i.s.avisos.limpia();
     RecuperaTrabajosInterrumpidos();
-    QCOMPARE(Provisionales(RutaFicherosLUDEX), QStringList());
-    QCOMPARE(Provisionales(RutaAplicación), QStringList());
+    QCOMPARE(Provisionales(RutaFicherosLUDEX, TrasTrabajosPendientes), QStringList());
+    QCOMPARE(Provisionales(RutaAplicación, TrasTrabajosPendientes), QStringList());
     const QStringList textos = i.s.avisos.textos();
     if (daño.isEmpty()) {
         // Todo llegó: sigue abierto tal cual.
         QCOMPARE(textos, QStringList());
         QCOMPARE(Tamaño(i.ldx("UNO")), 0);
-        QCOMPARE(Instantánea(RutaBDActual), árbol);
+        QCOMPARE(Instantánea(RutaBDActual, TrasTrabajosPendientes), árbol);
         return;
     }
     // El fichero, como antes de abrirlo; lo que había en el árbol, guardado aparte.
@@ -983,11 +942,11 @@ void PruebaCicloDeVida::interruptedOpenIsChecked() {
     QDirIterator ficheros(RutaBDActual, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     QVERIFY(!ficheros.hasNext());
     QVERIFY(AbrirFicheroLUDEX(i.mdb("UNO"), i.ldx("UNO")));
-    QCOMPARE(Instantánea(RutaBDActual), árbol);
+    QCOMPARE(Instantánea(RutaBDActual, TrasTrabajosPendientes), árbol);
     // RESTOS guarda el árbol dañado tal cual (su base de datos, con el nombre de RESTOS).
     QVERIFY(EmpaquetaFicheroLUDEX(i.ldx("UNO")));
     QVERIFY(archivador().Desempaqueta(i.ldx("RESTOS"), RutaBDActual));
-    auto restos = Instantánea(RutaBDActual);
+    auto restos = Instantánea(RutaBDActual, TrasTrabajosPendientes);
     QCOMPARE(restos, árbolDañado);
 }
 
@@ -1018,11 +977,11 @@ void PruebaCicloDeVida::renameRefusesExistingName() {
     QVERIFY(CreaFicheroLUDEX("DOS.LDX"));
     QVERIFY(CreaFicheroLUDEX("UNO.LDX"));
     CierraBaseDeDatosCompartida();
-    const auto antes = Instantánea(RutaAplicación);
+    const auto antes = Instantánea(RutaAplicación, TrasTrabajosPendientes);
     i.s.avisos.limpia();
     QVERIFY(!RenombraFicheroLUDEXActual("DOS"));
     QVERIFY(i.s.avisos.textos().first().contains("Ya existe"));
-    QCOMPARE(Instantánea(RutaAplicación), antes);
+    QCOMPARE(Instantánea(RutaAplicación, TrasTrabajosPendientes), antes);
     QCOMPARE(BaseDeDatosActual, i.mdb("UNO"));
 }
 

@@ -3,6 +3,7 @@
 #include "ArchivadorQueFalla.h"
 #include "Dobles.h"
 #include "EntornoDePrueba.h"
+#include "ÁrbolesDePrueba.h"
 
 #include "common/General.h"
 #include "datafile/AjustesDeInstalación.h"
@@ -20,10 +21,8 @@
 #include "ui/Ayuda.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QListWidget>
-#include <QMap>
 #include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -64,31 +63,9 @@ void Escribe(const QString& ruta, const QByteArray& datos) {
     QCOMPARE(f.write(datos), datos.size());
 }
 
-QByteArray Lee(const QString& ruta) {
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly)) return "<no se puede leer>";
-    return f.readAll();
-}
-
 // Datos que no se comprimen, para saber cuántos volúmenes saldrán.
 void EscribeAleatorio(const QString& ruta, qint64 bytes, quint32 semilla) {
     QVERIFY2(EscribeBytesAlAzar(ruta, bytes, semilla), qPrintable(ruta));
-}
-
-// Todo lo que hay bajo raíz: ficheros con su contenido y directorios.
-QMap<QString, QByteArray> Instantánea(const QString& raíz) {
-    QMap<QString, QByteArray> mapa;
-    QDirIterator it(raíz, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        const QString relativa = QDir(raíz).relativeFilePath(it.filePath());
-        if (it.fileInfo().isDir())
-            mapa.insert(relativa + "/", "<directorio>");
-        else
-            mapa.insert(relativa, Lee(it.filePath()));
-    }
-    return mapa;
 }
 
 // Los avisos de prueba, y además una acción cuando sale un texto dado: así se quita o se
