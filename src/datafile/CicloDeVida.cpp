@@ -371,6 +371,35 @@ bool CambiaDeFichero(const QString& rutaFichero, const TraeÁrbolDeTrabajo& trae
     return false;
 }
 
+// Si el árbol de trabajo tiene cada fichero del archivo con su tamaño y su CRC; si no, en
+// diferencia el primero que no (vacía si el archivo no se puede leer aquí).
+bool ÁrbolIgualAlArchivo(const QString& archivo, QString& diferencia) {
+    QList<CabeceraARJ> cabeceras;
+    FalloARJ f;
+    return LeeCabecerasARJ(archivo, cabeceras, f) &&
+           CoincideConÁrbolARJ(cabeceras, QFileInfo(QDir::cleanPath(RutaBDActual)).path(), diferencia);
+}
+
+// Tras un corte al abrir, con un árbol que no es el del archivo: el árbol se guarda en un
+// RESTOS nuevo. "" y su ruta en restos, o el aviso del fallo (el árbol sigue en su sitio).
+QString GuardaElÁrbolAparte(const QString& nombre, QString& restos) {
+    restos = RutaLibreDeRestos();
+    const QString e = CierraFicheroAbierto(restos);
+    if (e.isEmpty()) return {};
+    return QStringLiteral("LUDEX se cortó mientras abría el fichero LUDEX ") + nombre +
+           QStringLiteral(", y no se ha podido guardar lo que hay en el directorio de trabajo. ") + e;
+}
+
+void AvisaÁrbolGuardadoAparte(const QString& nombre, const QString& diferencia, const QString& restos) {
+    Información(QStringLiteral("LUDEX se cortó mientras abría el fichero LUDEX ") + nombre +
+                QStringLiteral(", antes de que lo abierto llegara entero al disco") +
+                (diferencia.isEmpty() ? QString() : QStringLiteral(" (") + diferencia + QLatin1Char(')')) +
+                QStringLiteral(". ") + nombre +
+                QStringLiteral(" sigue como estaba antes de abrirlo, y lo que había en el directorio de trabajo se ha "
+                               "guardado en ") +
+                NombreDeFicheroLUDEX(restos) + QLatin1Char('.'));
+}
+
 // Un cierre cuyo archivo no se sabe si llegó entero al disco: si no pasa la comprobación,
 // se vuelve a guardar desde la papelera, que tiene el árbol tal como estaba al cerrar.
 void RecuperaCierre(const CierreInterrumpido& c) {
@@ -435,31 +464,19 @@ void RecuperaApertura(const AperturaInterrumpida& a) {
         devuelveLaCopia();
         return;
     }
-    QList<CabeceraARJ> cabeceras;
-    FalloARJ f;
     QString diferencia;
-    if (LeeCabecerasARJ(a.copia, cabeceras, f) &&
-        CoincideConÁrbolARJ(cabeceras, QFileInfo(QDir::cleanPath(RutaBDActual)).path(), diferencia)) {
+    if (ÁrbolIgualAlArchivo(a.copia, diferencia)) {
         if (!marca.exists() && !CreaMarca(a.marca).isEmpty()) return;
         QuitaApartado(a.apartado);
         return;
     }
-    const QString restos = RutaLibreDeRestos();
-    const QString e = CierraFicheroAbierto(restos);
+    QString restos;
+    const QString e = GuardaElÁrbolAparte(nombre, restos);
     if (!e.isEmpty()) {
-        Aviso(QStringLiteral("LUDEX se cortó justo después de abrir el fichero LUDEX ") + nombre +
-              QStringLiteral(", y no se ha podido guardar lo que hay en el directorio de trabajo. ") + e +
-              QStringLiteral(" Su copia de antes de abrirlo sigue en ") + a.copia + QLatin1Char('.'));
+        Aviso(e + QStringLiteral(" Su copia de antes de abrirlo sigue en ") + a.copia + QLatin1Char('.'));
         return;
     }
-    if (!devuelveLaCopia()) return;
-    Información(QStringLiteral("LUDEX se cortó justo después de abrir el fichero LUDEX ") + nombre +
-                QStringLiteral(", antes de que lo abierto llegara entero al disco") +
-                (diferencia.isEmpty() ? QString() : QStringLiteral(" (") + diferencia + QLatin1Char(')')) +
-                QStringLiteral(". ") + nombre +
-                QStringLiteral(" se ha dejado como estaba antes de abrirlo, y lo que había en el directorio de "
-                               "trabajo se ha guardado en ") +
-                NombreDeFicheroLUDEX(restos) + QLatin1Char('.'));
+    if (devuelveLaCopia()) AvisaÁrbolGuardadoAparte(nombre, diferencia, restos);
 }
 
 // Un cambio cortado entre sus pasos: el árbol de trabajo es el de un fichero cuyo archivo
@@ -472,12 +489,9 @@ void RecuperaArchivoJuntoASuÁrbol() {
     const QFileInfo info(actual);
     if (actual.isEmpty() || !info.isFile() || info.size() == 0) return;
     const QString nombre = NombreDeFicheroLUDEX(actual);
-    QList<CabeceraARJ> cabeceras;
-    FalloARJ f;
     QString diferencia;
     const bool archivoSano = archivador().Prueba(actual).ok;
-    if (!archivoSano || (LeeCabecerasARJ(actual, cabeceras, f) &&
-                         CoincideConÁrbolARJ(cabeceras, QFileInfo(QDir::cleanPath(RutaBDActual)).path(), diferencia))) {
+    if (!archivoSano || ÁrbolIgualAlArchivo(actual, diferencia)) {
         const QString e = PonMarcaDeAbierto(actual, RutaBDActual);
         if (!e.isEmpty()) Aviso(e);
         else if (!archivoSano)
@@ -485,19 +499,10 @@ void RecuperaArchivoJuntoASuÁrbol() {
                         QStringLiteral(" llegara entero al disco al cerrarlo. Sigue abierto con lo que tenía."));
         return;
     }
-    const QString restos = RutaLibreDeRestos();
-    const QString e = CierraFicheroAbierto(restos);
-    if (!e.isEmpty()) {
-        Aviso(QStringLiteral("LUDEX se cortó mientras abría el fichero LUDEX ") + nombre +
-              QStringLiteral(", y no se ha podido guardar lo que hay en el directorio de trabajo. ") + e);
-        return;
-    }
-    Información(QStringLiteral("LUDEX se cortó mientras abría el fichero LUDEX ") + nombre +
-                QStringLiteral(", antes de que lo abierto llegara entero al disco") +
-                (diferencia.isEmpty() ? QString() : QStringLiteral(" (") + diferencia + QLatin1Char(')')) +
-                QStringLiteral(". ") + nombre + QStringLiteral(" sigue como estaba antes de abrirlo, y lo que había en el "
-                                                             "directorio de trabajo se ha guardado en ") +
-                NombreDeFicheroLUDEX(restos) + QLatin1Char('.'));
+    QString restos;
+    const QString e = GuardaElÁrbolAparte(nombre, restos);
+    if (!e.isEmpty()) Aviso(e);
+    else AvisaÁrbolGuardadoAparte(nombre, diferencia, restos);
 }
 
 void AbiertoConÉxito() {
