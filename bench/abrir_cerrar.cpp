@@ -9,11 +9,11 @@
 //
 // El directorio (por defecto el temporal del sistema) ha de tener unos 1,2 GB libres.
 #include "common/Servicios.h"
-#include "datafile/Archivador.h"
-#include "datafile/BaseDeDatos.h"
+#include "archive/Archivador.h"
+#include "database/BaseDeDatos.h"
 #include "datafile/CicloDeVida.h"
-#include "datafile/Durabilidad.h"
-#include "datafile/Globales.h"
+#include "archive/Durabilidad.h"
+#include "common/Globales.h"
 #include "datafile/RutasDeTrabajo.h"
 
 #include <QApplication>

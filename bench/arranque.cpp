@@ -6,7 +6,7 @@
 // Cada medida es un proceso hijo nuevo (el mismo ejecutable con --hijo), para que
 // cuente todo: carga del programa, QApplication, ventana principal, portada y pasos.
 #include "common/Servicios.h"
-#include "datafile/Globales.h"
+#include "common/Globales.h"
 #include "shell/Arranque.h"
 #include "shell/frmPortada.h"
 #include "shell/frmPrincipal.h"

@@ -4,10 +4,10 @@
 // Uso: bench_chequeo_multimedia [dibujos] [repeticiones]   (10000 y 20 por omisión)
 #include "common/General.h"
 #include "common/Servicios.h"
-#include "datafile/BaseDeDatos.h"
-#include "datafile/Esquema.h"
+#include "database/BaseDeDatos.h"
+#include "database/Esquema.h"
 #include "datafile/FicherosMultimedia.h"
-#include "datafile/Globales.h"
+#include "common/Globales.h"
 #include "datafile/RutasDeTrabajo.h"
 
 #include <QCoreApplication>

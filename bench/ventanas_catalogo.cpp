@@ -8,9 +8,9 @@
 #include "catalogue/frmLibrosQueIncluyenADibujo.h"
 #include "common/General.h"
 #include "common/Servicios.h"
-#include "datafile/BaseDeDatos.h"
-#include "datafile/Esquema.h"
-#include "datafile/Globales.h"
+#include "database/BaseDeDatos.h"
+#include "database/Esquema.h"
+#include "common/Globales.h"
 #include "datafile/RutasDeTrabajo.h"
 
 #include <QApplication>

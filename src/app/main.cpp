@@ -2,8 +2,8 @@
 // que dos LUDEX trabajen sobre el mismo y se abre la ventana principal; el resto del
 // arranque lo hace la portada en la primera activación de ésta.
 #include "common/Servicios.h"
-#include "datafile/Contraseñas.h"
-#include "datafile/Durabilidad.h"
+#include "settings/Contraseñas.h"
+#include "archive/Durabilidad.h"
 #include "shell/Arranque.h"
 #include "shell/frmPortada.h"
 #include "shell/frmPrincipal.h"

@@ -6,8 +6,8 @@
 #include "common/Errores.h"
 #include "common/General.h"
 #include "common/Servicios.h"
-#include "datafile/Contraseñas.h"
-#include "datafile/UtilidadesDeTablas.h"
+#include "settings/Contraseñas.h"
+#include "database/UtilidadesDeTablas.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>

@@ -7,7 +7,7 @@
 //
 // Los errores de programación (una clase, operación o respuesta desconocidas) acaban en
 // MuestraErrorFatal con el origen "Procedimiento (LUDEX)".
-#include "datafile/BaseDeDatos.h"
+#include "database/BaseDeDatos.h"
 
 #include <QList>
 #include <QObject>

@@ -4,8 +4,8 @@
 #include "catalogue/frmFicha.h"
 #include "common/General.h"
 #include "common/Servicios.h"
-#include "datafile/Globales.h"
-#include "datafile/UtilidadesDeTablas.h"
+#include "common/Globales.h"
+#include "database/UtilidadesDeTablas.h"
 #include "ui/NivelesDeAcceso.h"
 
 #include <QComboBox>

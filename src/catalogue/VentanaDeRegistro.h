@@ -38,7 +38,7 @@
 // "cmdAlta_Click (DIBUJO)"; el módulo lo da cada ventana.
 #include "catalogue/Registros.h"
 #include "common/Errores.h"
-#include "datafile/BaseDeDatos.h"
+#include "database/BaseDeDatos.h"
 #include "ui/VentanaLudex.h"
 
 #include <QHash>

@@ -7,7 +7,7 @@
 // Se abre desde el menú (mnuComentario) o desde el botón cmdComentario de una ventana
 // de registros, que la prepara con InicializaFormularioComentario (Registros.h).
 // Lleva tres imágenes de cortar, copiar y pegar que se activan con el foco del texto.
-#include "datafile/BaseDeDatos.h"
+#include "database/BaseDeDatos.h"
 #include "ui/VentanaLudex.h"
 
 #include <QPixmap>

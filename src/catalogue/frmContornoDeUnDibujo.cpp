@@ -5,8 +5,8 @@
 #include "common/General.h"
 #include "common/Servicios.h"
 #include "datafile/FicherosMultimedia.h"
-#include "datafile/Globales.h"
-#include "datafile/UtilidadesDeTablas.h"
+#include "common/Globales.h"
+#include "database/UtilidadesDeTablas.h"
 
 #include <QComboBox>
 #include <QFrame>

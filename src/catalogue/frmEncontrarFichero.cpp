@@ -6,7 +6,7 @@
 #include "common/General.h"
 #include "common/Servicios.h"
 #include "common/Sonido.h"
-#include "datafile/AjustesDeInstalación.h"
+#include "settings/AjustesDeInstalación.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -8,7 +8,7 @@
 #include "common/General.h"
 #include "common/Servicios.h"
 #include "datafile/FicherosMultimedia.h"
-#include "datafile/Globales.h"
+#include "common/Globales.h"
 #include "ui/NivelesDeAcceso.h"
 
 #include <QComboBox>

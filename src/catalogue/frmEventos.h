@@ -8,7 +8,7 @@
 // filas de eventos, tras preguntar, con sus filas; los que son el sonido de algún dibujo,
 // también tras preguntar, y esos dibujos se quedan sin sonido (si no, la comprobación de
 // ficheros impediría los ejercicios).
-#include "datafile/BaseDeDatos.h"
+#include "database/BaseDeDatos.h"
 #include "ui/VentanaLudex.h"
 
 #include <QString>

@@ -6,7 +6,7 @@
 //
 // Las listas son siempre las del dibujo que se enseña: "Editar" sólo se puede pulsar
 // mientras boxNombre nombra ese dibujo (otro nombre se enseña con Intro o "Refrescar").
-#include "datafile/BaseDeDatos.h"
+#include "database/BaseDeDatos.h"
 #include "ui/VentanaLudex.h"
 
 #include <QString>

@@ -6,7 +6,7 @@
 #include "common/Servicios.h"
 #include "common/Sonido.h"
 #include "datafile/FicherosMultimedia.h"
-#include "datafile/Globales.h"
+#include "common/Globales.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -5,7 +5,7 @@
 // sin sonido).
 //
 // Se abre desde el menú o desde la ventana de dibujos, que la prepara con EligeDibujo.
-#include "datafile/BaseDeDatos.h"
+#include "database/BaseDeDatos.h"
 #include "ui/VentanaLudex.h"
 
 #include <QString>

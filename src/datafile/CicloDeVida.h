@@ -15,7 +15,7 @@
 //     abierto y sin nada perdido;
 //   - crear prepara la base de datos nueva aparte, antes de cerrar el abierto.
 // Cada fallo se dice en castellano, con pitido, nombrando el fichero LUDEX.
-#include "datafile/Durabilidad.h"
+#include "archive/Durabilidad.h"
 #include "datafile/RutasDeTrabajo.h"   // DevuelveFicheroLUDEXActual
 
 #include <QString>

@@ -4,10 +4,10 @@
 #include "common/Errores.h"
 #include "common/General.h"
 #include "common/Servicios.h"
-#include "datafile/AjustesDeInstalación.h"
-#include "datafile/Archivador.h"
+#include "settings/AjustesDeInstalación.h"
+#include "archive/Archivador.h"
 #include "datafile/CicloDeVida.h"
-#include "datafile/Globales.h"
+#include "common/Globales.h"
 #include "datafile/RutasDeTrabajo.h"
 
 #include <QDir>

@@ -5,9 +5,9 @@
 #include "common/General.h"
 #include "common/Servicios.h"
 #include "common/Sonido.h"
-#include "datafile/BaseDeDatos.h"
-#include "datafile/Globales.h"
-#include "datafile/UtilidadesDeTablas.h"
+#include "database/BaseDeDatos.h"
+#include "common/Globales.h"
+#include "database/UtilidadesDeTablas.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "datafile/RutasDeTrabajo.h"
 
 #include "common/General.h"
-#include "datafile/Globales.h"
+#include "common/Globales.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 #include "common/General.h"
 #include "common/Servicios.h"
 #include "datafile/CicloDeVida.h"
-#include "datafile/Globales.h"
+#include "common/Globales.h"
 #include "datafile/NombreNuevoDeFicheroLUDEX.h"
 #include "ui/Principal.h"
 

@@ -2,10 +2,10 @@
 
 #include "common/General.h"
 #include "common/Servicios.h"
-#include "datafile/BaseDeDatos.h"
+#include "database/BaseDeDatos.h"
 #include "datafile/CicloDeVida.h"
-#include "datafile/Contraseñas.h"
-#include "datafile/Globales.h"
+#include "settings/Contraseñas.h"
+#include "common/Globales.h"
 #include "educators/frmCambiarEducadorActivo.h"
 #include "ui/NivelesDeAcceso.h"
 #include "ui/Principal.h"

@@ -3,9 +3,9 @@
 #include "common/Errores.h"
 #include "common/General.h"
 #include "common/Servicios.h"
-#include "datafile/Contraseñas.h"
-#include "datafile/Globales.h"
-#include "datafile/UtilidadesDeTablas.h"
+#include "settings/Contraseñas.h"
+#include "common/Globales.h"
+#include "database/UtilidadesDeTablas.h"
 #include "educators/Educadores.h"
 
 #include <QComboBox>

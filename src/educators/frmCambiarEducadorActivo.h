@@ -2,7 +2,7 @@
 // Ventana "Cambiar educador activo" ("Establecer educador activo" cuando no hay nadie):
 // se elige un educador, o se escribe el nombre de la cuenta del sistema, y se da su
 // contraseña. El educador activo no aparece en la lista.
-#include "datafile/BaseDeDatos.h"
+#include "database/BaseDeDatos.h"
 #include "ui/VentanaLudex.h"
 
 class QComboBox;

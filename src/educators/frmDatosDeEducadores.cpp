@@ -4,8 +4,8 @@
 #include "common/Errores.h"
 #include "common/General.h"
 #include "common/Servicios.h"
-#include "datafile/Contraseñas.h"
-#include "datafile/Globales.h"
+#include "settings/Contraseñas.h"
+#include "common/Globales.h"
 #include "educators/frmPassword.h"
 #include "ui/NivelesDeAcceso.h"
 

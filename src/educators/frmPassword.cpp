@@ -3,7 +3,7 @@
 #include "common/Errores.h"
 #include "common/General.h"
 #include "common/Servicios.h"
-#include "datafile/Contraseñas.h"
+#include "settings/Contraseñas.h"
 
 #include <QLabel>
 #include <QLineEdit>

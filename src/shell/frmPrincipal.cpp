@@ -3,7 +3,7 @@
 #include "common/Errores.h"
 #include "common/General.h"
 #include "common/Servicios.h"
-#include "datafile/Globales.h"
+#include "common/Globales.h"
 #include "datafile/RutasDeTrabajo.h"
 #include "shell/frmAcercaDe.h"
 #include "ui/Ayuda.h"

@@ -3,7 +3,7 @@
 #include "common/Sonido.h"
 #include "common/General.h"
 #include "datafile/FicherosMultimedia.h"
-#include "datafile/Globales.h"
+#include "common/Globales.h"
 #include "educators/Educadores.h"
 #include "shell/frmPrincipal.h"
 #include "shell/ÓrdenesDeDibujosYLibros.h"

@@ -1,6 +1,6 @@
 #include "shell/ÓrdenesDeEducadores.h"
 
-#include "datafile/Globales.h"
+#include "common/Globales.h"
 #include "educators/frmDatosDeEducadores.h"
 #include "shell/frmPrincipal.h"
 #include "ui/NivelesDeAcceso.h"

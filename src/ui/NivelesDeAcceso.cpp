@@ -3,7 +3,7 @@
 #include "common/General.h"
 #include "common/Errores.h"
 #include "common/Servicios.h"
-#include "datafile/Globales.h"
+#include "common/Globales.h"
 #include "ui/Principal.h"
 
 #include <QComboBox>

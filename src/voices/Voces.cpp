@@ -1,8 +1,8 @@
 #include "voices/Voces.h"
 
-#include "datafile/BaseDeDatos.h"
-#include "datafile/Globales.h"
-#include "datafile/UtilidadesDeTablas.h"
+#include "database/BaseDeDatos.h"
+#include "common/Globales.h"
+#include "database/UtilidadesDeTablas.h"
 
 #include <QVariantList>
 

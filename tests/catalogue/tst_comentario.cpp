@@ -7,9 +7,9 @@
 #include "catalogue/Registros.h"
 #include "catalogue/frmComentario.h"
 #include "catalogue/frmFicha.h"
-#include "datafile/BaseDeDatos.h"
-#include "datafile/Esquema.h"
-#include "datafile/Globales.h"
+#include "database/BaseDeDatos.h"
+#include "database/Esquema.h"
+#include "common/Globales.h"
 #include "shell/frmPrincipal.h"
 #include "shell/ÓrdenesDeRegistros.h"
 

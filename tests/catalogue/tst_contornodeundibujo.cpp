@@ -9,9 +9,9 @@
 #include "catalogue/frmEncontrarFichero.h"
 #include "catalogue/frmFicha.h"
 #include "common/General.h"
-#include "datafile/BaseDeDatos.h"
-#include "datafile/Esquema.h"
-#include "datafile/Globales.h"
+#include "database/BaseDeDatos.h"
+#include "database/Esquema.h"
+#include "common/Globales.h"
 #include "datafile/RutasDeTrabajo.h"
 
 #include <QComboBox>

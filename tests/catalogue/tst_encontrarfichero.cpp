@@ -4,8 +4,8 @@
 #include "catalogue/frmEncontrarFichero.h"
 #include "common/FormatoDeVoz.h"
 #include "common/Sonido.h"
-#include "datafile/AjustesDeInstalación.h"
-#include "datafile/Globales.h"
+#include "settings/AjustesDeInstalación.h"
+#include "common/Globales.h"
 #include "ui/Ayuda.h"
 
 #include <QComboBox>

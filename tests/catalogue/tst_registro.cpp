@@ -8,9 +8,9 @@
 #include "catalogue/VentanaDeRegistro.h"
 #include "catalogue/frmComentario.h"
 #include "catalogue/frmFicha.h"
-#include "datafile/BaseDeDatos.h"
-#include "datafile/Esquema.h"
-#include "datafile/Globales.h"
+#include "database/BaseDeDatos.h"
+#include "database/Esquema.h"
+#include "common/Globales.h"
 
 #include <QComboBox>
 #include <QDir>

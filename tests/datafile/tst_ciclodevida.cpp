@@ -3,12 +3,12 @@
 #include "EntornoDePrueba.h"
 #include "ÁrbolesDePrueba.h"
 
-#include "datafile/Archivador.h"
-#include "datafile/BaseDeDatos.h"
+#include "archive/Archivador.h"
+#include "database/BaseDeDatos.h"
 #include "datafile/CicloDeVida.h"
-#include "datafile/Durabilidad.h"
-#include "datafile/Contraseñas.h"
-#include "datafile/Globales.h"
+#include "archive/Durabilidad.h"
+#include "settings/Contraseñas.h"
+#include "common/Globales.h"
 #include "datafile/RutasDeTrabajo.h"
 #include "ui/NivelesDeAcceso.h"
 

@@ -6,10 +6,10 @@
 
 #include "common/Errores.h"
 #include "common/General.h"
-#include "datafile/BaseDeDatos.h"
-#include "datafile/Esquema.h"
+#include "database/BaseDeDatos.h"
+#include "database/Esquema.h"
 #include "datafile/FicherosMultimedia.h"
-#include "datafile/Globales.h"
+#include "common/Globales.h"
 #include "datafile/RutasDeTrabajo.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // Rutas de trabajo, fichero LUDEX abierto y ajustes de la instalación.
 #include "Dobles.h"
-#include "datafile/AjustesDeInstalación.h"
-#include "datafile/Globales.h"
+#include "settings/AjustesDeInstalación.h"
+#include "common/Globales.h"
 #include "datafile/RutasDeTrabajo.h"
 
 #include <QDir>

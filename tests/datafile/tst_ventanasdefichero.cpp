@@ -1,8 +1,8 @@
 #include "Dobles.h"
 
-#include "datafile/BaseDeDatos.h"
+#include "database/BaseDeDatos.h"
 #include "datafile/CicloDeVida.h"
-#include "datafile/Globales.h"
+#include "common/Globales.h"
 #include "datafile/RutasDeTrabajo.h"
 #include "datafile/frmBaseDeDatos.h"
 #include "datafile/frmCrearFicheroLUDEX.h"

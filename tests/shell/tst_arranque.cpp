@@ -1,13 +1,13 @@
 // La secuencia de arranque y la portada, sobre directorios de aplicación reales en
 // un directorio temporal y con la ventana principal de verdad.
-#include "datafile/Esquema.h"
+#include "database/Esquema.h"
 #include "datafile/CicloDeVida.h"
-#include "datafile/BaseDeDatos.h"
+#include "database/BaseDeDatos.h"
 #include "educators/Educadores.h"
 #include "Dobles.h"
 #include "common/General.h"
-#include "datafile/FicheroINI.h"
-#include "datafile/Globales.h"
+#include "settings/FicheroINI.h"
+#include "common/Globales.h"
 #include "datafile/RutasDeTrabajo.h"
 #include "shell/Arranque.h"
 #include "shell/VisorDeAyuda.h"

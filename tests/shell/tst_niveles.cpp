@@ -1,6 +1,6 @@
 #include "Dobles.h"
 
-#include "datafile/Globales.h"
+#include "common/Globales.h"
 #include "ui/NivelesDeAcceso.h"
 #include "ui/Principal.h"
 

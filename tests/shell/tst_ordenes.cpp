@@ -4,9 +4,9 @@
 #include "EntornoDePrueba.h"
 
 #include "common/General.h"
-#include "datafile/BaseDeDatos.h"
+#include "database/BaseDeDatos.h"
 #include "datafile/CicloDeVida.h"
-#include "datafile/Globales.h"
+#include "common/Globales.h"
 #include "educators/Educadores.h"
 #include "shell/frmPrincipal.h"
 #include "shell/Órdenes.h"

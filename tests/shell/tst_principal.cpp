@@ -1,7 +1,7 @@
 #include "Dobles.h"
 
 #include "common/General.h"
-#include "datafile/Globales.h"
+#include "common/Globales.h"
 #include "datafile/RutasDeTrabajo.h"
 #include "shell/frmPrincipal.h"
 #include "ui/Ayuda.h"

@@ -1,7 +1,7 @@
 #pragma once
 // El archivador real que falla cuando se le pide, para comprobar que un fallo del
 // programa arj no pierde nada. Corre el programa de verdad y estropea el final.
-#include "datafile/Archivador.h"
+#include "archive/Archivador.h"
 
 #include <QList>
 #include <QStringList>

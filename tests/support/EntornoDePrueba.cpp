@@ -1,8 +1,8 @@
 #include "EntornoDePrueba.h"
 
 #include "common/General.h"
-#include "datafile/Esquema.h"
-#include "datafile/Globales.h"
+#include "database/Esquema.h"
+#include "common/Globales.h"
 #include "datafile/RutasDeTrabajo.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 // Accesorio de las pruebas: un directorio de aplicación temporal con sus directorios de
 // trabajo y, si se pide, un fichero LUDEX nuevo y un educador activo; y ayudas para
 // escribir los ficheros pequeños que las pruebas necesitan.
-#include "datafile/BaseDeDatos.h"
+#include "database/BaseDeDatos.h"
 
 #include <QByteArray>
 #include <QColor>

@@ -1,6 +1,6 @@
 #include "ÁrbolesDePrueba.h"
 
-#include "datafile/Durabilidad.h"
+#include "archive/Durabilidad.h"
 
 #include <QDir>
 #include <QDirIterator>

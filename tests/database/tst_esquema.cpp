@@ -2,8 +2,8 @@
 // y lo que ve de ella el programa sqlite3.
 #include "Dobles.h"
 
-#include "datafile/BaseDeDatos.h"
-#include "datafile/Esquema.h"
+#include "database/BaseDeDatos.h"
+#include "database/Esquema.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "Dobles.h"
 
-#include "datafile/FicheroINI.h"
-#include "datafile/Globales.h"
+#include "settings/FicheroINI.h"
+#include "common/Globales.h"
 
 #include <QDir>
 #include <QFile>

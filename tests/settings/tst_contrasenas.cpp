@@ -2,11 +2,11 @@
 // sistema con sus ajustes de instalación en un directorio temporal.
 #include "Dobles.h"
 
-#include "datafile/AjustesDeInstalación.h"
-#include "datafile/BaseDeDatos.h"
-#include "datafile/Contraseñas.h"
-#include "datafile/Esquema.h"
-#include "datafile/Globales.h"
+#include "settings/AjustesDeInstalación.h"
+#include "database/BaseDeDatos.h"
+#include "settings/Contraseñas.h"
+#include "database/Esquema.h"
+#include "common/Globales.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,12 +1,12 @@
-#include "datafile/Archivador.h"
+#include "archive/Archivador.h"
 
-#include "datafile/ArchivadorComún.h"
-#include "datafile/ArchivadorNativo.h"
-#include "datafile/Durabilidad.h"
+#include "archive/ArchivadorComún.h"
+#include "archive/ArchivadorNativo.h"
+#include "archive/Durabilidad.h"
 
 #include "common/Errores.h"
 #include "common/Servicios.h"
-#include "datafile/ProgresoDelArchivador.h"
+#include "archive/ProgresoDelArchivador.h"
 
 #include <QDir>
 #include <QEventLoop>

@@ -3,7 +3,7 @@
 // los fallos con sus mensajes y el marco de empaquetar y desempaquetar con provisionales
 // junto al destino. Cada uno pone el paso que de verdad escribe o extrae. Sólo para
 // Archivador.cpp y ArchivadorNativo.cpp.
-#include "datafile/Archivador.h"
+#include "archive/Archivador.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "datafile/ArchivoARJ.h"
+#include "archive/ArchivoARJ.h"
 
 #include "common/Errores.h"
 

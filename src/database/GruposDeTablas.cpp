@@ -1,7 +1,7 @@
-#include "datafile/GruposDeTablas.h"
+#include "database/GruposDeTablas.h"
 
 #include "common/Errores.h"
-#include "datafile/BaseDeDatos.h"
+#include "database/BaseDeDatos.h"
 
 #include <QHash>
 #include <QList>

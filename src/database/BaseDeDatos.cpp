@@ -1,7 +1,7 @@
-#include "datafile/BaseDeDatos.h"
+#include "database/BaseDeDatos.h"
 
 #include "common/Comparación.h"
-#include "datafile/Globales.h"
+#include "common/Globales.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "datafile/FicheroINI.h"
+#include "settings/FicheroINI.h"
 
 #include "common/Errores.h"
 #include "common/Servicios.h"
-#include "datafile/Globales.h"
+#include "common/Globales.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "Dobles.h"
 #include "ÁrbolesDePrueba.h"
 
-#include "datafile/ArchivadorNativo.h"
-#include "datafile/ArchivoARJ.h"
+#include "archive/ArchivadorNativo.h"
+#include "archive/ArchivoARJ.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "datafile/Contraseñas.h"
+#include "settings/Contraseñas.h"
 
 #include "common/Errores.h"
-#include "datafile/AjustesDeInstalación.h"
-#include "datafile/Globales.h"
+#include "settings/AjustesDeInstalación.h"
+#include "common/Globales.h"
 
 #include <QDir>
 #include <QSettings>

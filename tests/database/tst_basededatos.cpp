@@ -2,9 +2,9 @@
 // márgenes, valores raros, recorridos, transacciones y consultas guardadas.
 #include "Dobles.h"
 
-#include "datafile/BaseDeDatos.h"
-#include "datafile/Esquema.h"
-#include "datafile/Globales.h"
+#include "database/BaseDeDatos.h"
+#include "database/Esquema.h"
+#include "common/Globales.h"
 
 #include <QFile>
 #include <QStandardPaths>

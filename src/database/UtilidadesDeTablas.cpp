@@ -1,4 +1,4 @@
-#include "datafile/UtilidadesDeTablas.h"
+#include "database/UtilidadesDeTablas.h"
 
 #include "common/Comparación.h"
 #include "common/Errores.h"

@@ -8,7 +8,7 @@
 //     de cada fichero comprobado al escribirlo, y sólo entonces lo pone en su sitio.
 // Los juegos de diskettes (comprimidos, en volúmenes) y los archivos que no se pueden
 // leer aquí (entradas comprimidas) los hace el programa arj, con un ArchivadorArj.
-#include "datafile/Archivador.h"
+#include "archive/Archivador.h"
 
 #include <memory>
 

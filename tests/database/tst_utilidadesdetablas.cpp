@@ -2,9 +2,9 @@
 // relleno de cajas desde tablas.
 #include "Dobles.h"
 
-#include "datafile/BaseDeDatos.h"
-#include "datafile/Esquema.h"
-#include "datafile/UtilidadesDeTablas.h"
+#include "database/BaseDeDatos.h"
+#include "database/Esquema.h"
+#include "database/UtilidadesDeTablas.h"
 
 #include <QComboBox>
 #include <QListWidget>

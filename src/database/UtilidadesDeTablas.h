@@ -5,7 +5,7 @@
 // Los errores inesperados acaban en MuestraErrorFatal con el origen
 // "Procedimiento (GENERAL)" y el número del error.
 #include "common/Caja.h"
-#include "datafile/BaseDeDatos.h"
+#include "database/BaseDeDatos.h"
 
 #include <QString>
 #include <QVariant>

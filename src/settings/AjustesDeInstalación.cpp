@@ -1,8 +1,8 @@
-#include "datafile/AjustesDeInstalación.h"
+#include "settings/AjustesDeInstalación.h"
 
 #include "common/Errores.h"
 #include "common/General.h"
-#include "datafile/Globales.h"
+#include "common/Globales.h"
 
 #include <QDir>
 #include <QFileInfo>

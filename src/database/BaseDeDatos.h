@@ -20,7 +20,7 @@
 // - Byte, Integer y Long se comprueban contra sus márgenes (error 6).
 // - Los errores del motor llegan como ErrorLudex con los números de siempre.
 #include "common/Errores.h"
-#include "datafile/Esquema.h"
+#include "database/Esquema.h"
 
 #include <QList>
 #include <QMap>

@@ -1,4 +1,4 @@
-#include "datafile/Durabilidad.h"
+#include "archive/Durabilidad.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "datafile/Esquema.h"
+#include "database/Esquema.h"
 
 #include "common/Errores.h"
 #include "common/General.h"
-#include "datafile/BaseDeDatos.h"
+#include "database/BaseDeDatos.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "datafile/ArchivadorComún.h"
+#include "archive/ArchivadorComún.h"
 
 #include "common/Errores.h"
 

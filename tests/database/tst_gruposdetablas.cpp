@@ -3,9 +3,9 @@
 #include "EntornoDePrueba.h"
 
 #include "common/Errores.h"
-#include "datafile/BaseDeDatos.h"
-#include "datafile/Globales.h"
-#include "datafile/GruposDeTablas.h"
+#include "database/BaseDeDatos.h"
+#include "common/Globales.h"
+#include "database/GruposDeTablas.h"
 
 #include <QStandardPaths>
 #include <QTest>

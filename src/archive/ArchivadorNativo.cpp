@@ -1,10 +1,10 @@
-#include "datafile/ArchivadorNativo.h"
+#include "archive/ArchivadorNativo.h"
 
 #include "common/Errores.h"
-#include "datafile/AjustesDeInstalación.h"
-#include "datafile/ArchivadorComún.h"
-#include "datafile/ArchivoARJ.h"
-#include "datafile/ProgresoDelArchivador.h"
+#include "settings/AjustesDeInstalación.h"
+#include "archive/ArchivadorComún.h"
+#include "archive/ArchivoARJ.h"
+#include "archive/ProgresoDelArchivador.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "datafile/ProgresoDelArchivador.h"
+#include "archive/ProgresoDelArchivador.h"
 
 #include <QApplication>
 #include <QProgressDialog>

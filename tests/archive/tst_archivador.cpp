@@ -3,7 +3,7 @@
 #include "EntornoDePrueba.h"
 #include "ÁrbolesDePrueba.h"
 
-#include "datafile/Archivador.h"
+#include "archive/Archivador.h"
 
 #include <QApplication>
 #include <QDir>

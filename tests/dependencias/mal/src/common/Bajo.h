@@ -1,0 +1,3 @@
+#pragma once
+// Una capa de abajo que alcanza una de arriba: la comprobación debe rechazarla.
+#include "datafile/Alto.h"
