@@ -231,6 +231,13 @@ void VentanaDeRegistro::RealizaAltaOModificación(int operación) {
 
     // Un alta guarda lo escrito; una modificación, el registro de la lista que es lo escrito.
     const QString nombre = operación == OperaciónAlta ? NombreEscrito() : NombreDeLaLista();
+    // Un nombre nuevo (los contornos dan de alta con uno de la lista, que ya está guardado).
+    if (operación == OperaciónAlta && !NombreEnLaLista()) {
+        if (const QString defecto = CompruebaNombreDeRegistro(nombre); !defecto.isEmpty()) {
+            Avisa(defecto);
+            return;
+        }
+    }
     const CampoDelEsquema* campo = tabla_.Descripción().BuscaCampo(campoNombre_);
     if (campo && campo->tipo == tcTexto && nombre.size() > campo->longitud) {
         Avisa(QStringLiteral("El nombre ") + nombre.toUpper() +

@@ -71,8 +71,9 @@ frmContornoDeUnDibujo::frmContornoDeUnDibujo(QWidget* padre)
     }
 
     ConectaIntro(boxFichero, QStringLiteral("Fichero"), [this] { boxFichero_Click(); });
-    connect(boxFichero, &QComboBox::activated, this,
-            Protegido(QStringLiteral("boxFichero_Click"), [this] { boxFichero_Click(); }));
+    connect(boxFichero, &QComboBox::activated, this, [this](int posición) {
+        EjecutaProtegido(Origen(QStringLiteral("boxFichero_Click")), [this, posición] { boxFichero_Click(posición); });
+    });
     connect(boxFichero, &QComboBox::editTextChanged, this,
             Protegido(QStringLiteral("boxFichero_Change"), [this] { ActualizaBotones(); }));
     connect(cmdEncontrar, &QPushButton::clicked, this,
@@ -177,6 +178,7 @@ QString frmContornoDeUnDibujo::CompruebaAltaOModificación(int) {
         return QStringLiteral("El fichero ") + fichero.toUpper() +
                QStringLiteral(" no se ha encontrado en la ruta correspondiente a los dibujos");
     }
+    if (QString defecto = CompruebaFicheroParaRegistro(fichero); !defecto.isEmpty()) return defecto;
     const qint32 dibujo = NúmeroDelDibujo();
     const QList<Registro> dueños =
         bd().Selecciona(QStringLiteral("SELECT \"Dibujo\" FROM \"Contornos\" WHERE \"Fichero\" = :fichero"),
@@ -196,7 +198,19 @@ void frmContornoDeUnDibujo::CopiaCamposAlRegistro(int operación, Registro& regi
 
 // ---------------------------------------------------------------- ficheros
 
-void frmContornoDeUnDibujo::boxFichero_Click() {
+void frmContornoDeUnDibujo::boxFichero_Click(int posición) {
+    // La caja corta lo que no cabe en el campo: el nombre entero está en la lista.
+    const QString elegido =
+        posición >= 0 && posición < boxFichero->count() ? boxFichero->itemText(posición) : boxFichero->currentText();
+    if (const QString defecto = CompruebaFicheroParaRegistro(elegido); !defecto.isEmpty()) {
+        imaContorno->clear();
+        contornoMostrado_.clear();
+        hayContorno_ = false;
+        Pitido();
+        Mensaje(defecto, vbExclamation);
+        ActualizaBotones();
+        return;
+    }
     MuestraContorno();
     ActualizaBotones();
 }

@@ -45,7 +45,8 @@ private:
     QString FicheroDeLaLista() const;
     frmEncontrarFichero& Encontrar();
 
-    void boxFichero_Click();
+    // posición: el elemento elegido de la lista (-1 con Intro, lo escrito).
+    void boxFichero_Click(int posición = -1);
     void cmdEncontrar_Click();
     void cmdEliminar_Click();
 

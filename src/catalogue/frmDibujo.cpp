@@ -21,9 +21,6 @@
 
 namespace {
 
-// Longitud del campo Fichero de los registros.
-constexpr int kLongitudDeFichero = 12;
-
 AperturaDeAccesiblePor& AperturaAccesiblePor() {
     static AperturaDeAccesiblePor apertura;
     return apertura;
@@ -112,7 +109,8 @@ void FicheroDeDibujo::TextoCambiado() {
 
 QString FicheroDeDibujo::CompruebaQueSigue() {
     const QString fichero = FicheroDeLaLista();
-    if (fichero.isEmpty() || !BuscaFicheroSinMayúsculas(RutaDibujos, fichero).isEmpty()) return {};
+    if (fichero.isEmpty() || !BuscaFicheroSinMayúsculas(RutaDibujos, fichero).isEmpty())
+        return CompruebaFicheroParaRegistro(fichero);
     Rellena();
     QuitaImagen();
     return QStringLiteral("El fichero ") + fichero.toUpper() +
@@ -123,12 +121,10 @@ void FicheroDeDibujo::Elige(int posición) {
     // La caja corta lo que no cabe en el campo: el nombre entero está en la lista.
     const QString elegido =
         posición >= 0 && posición < boxFichero_->count() ? boxFichero_->itemText(posición) : boxFichero_->currentText();
-    if (elegido.size() > kLongitudDeFichero) {
+    if (const QString defecto = CompruebaFicheroParaRegistro(elegido); !defecto.isEmpty()) {
         QuitaImagen();
         Pitido();
-        Mensaje(QStringLiteral("El nombre del fichero ") + elegido.toUpper() +
-                    QStringLiteral(" es demasiado largo: puede tener como mucho %1 caracteres").arg(kLongitudDeFichero),
-                vbExclamation);
+        Mensaje(defecto, vbExclamation);
         return;
     }
     MuestraImagen();

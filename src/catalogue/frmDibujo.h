@@ -65,7 +65,8 @@ public:
     void TextoCambiado();
     // Antes de guardar: el fichero elegido sigue en el directorio de dibujos. Si alguien
     // lo ha quitado con la ventana abierta, sale de la lista, la imagen se quita y se
-    // devuelve el mensaje que se enseña; "" si está.
+    // devuelve el mensaje que se enseña; también si su nombre no cabe en el registro
+    // (CompruebaFicheroParaRegistro); "" si está y vale.
     QString CompruebaQueSigue();
     // Elegir un fichero de la lista (su Click). Un nombre más largo que el campo no vale.
     void Elige(int posición);

@@ -182,6 +182,15 @@ void frmEventos::boxEvento_Click() { RellenaListasDelEvento(); }
 void frmEventos::cmdEditar_Click() {
     const int evento = EventoElegido();
     if (evento < 0) return;
+    // Antes de preguntar: un sonido cuyo nombre no cabe en el registro no se guarda.
+    for (int i = 0; i < lstSonidosIncluidos->count(); ++i) {
+        if (const QString defecto = CompruebaFicheroParaRegistro(lstSonidosIncluidos->item(i)->text());
+            !defecto.isEmpty()) {
+            Pitido();
+            Mensaje(defecto, vbExclamation);
+            return;
+        }
+    }
     if (!ConfirmarOperaciónConRegistros(OperaciónModificación, QStringLiteral("Evento"), boxEvento)) return;
     EstableceCursorDelRatón(PunteroDeEspera);
     {

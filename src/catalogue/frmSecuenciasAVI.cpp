@@ -129,6 +129,7 @@ QString frmSecuenciasAVI::CompruebaAltaOModificación(int operación) {
         return QStringLiteral("El fichero ") + fichero.toUpper() +
                QStringLiteral(" no se ha encontrado en la ruta correspondiente a las secuencias AVI");
     }
+    if (QString defecto = CompruebaFicheroParaRegistro(fichero); !defecto.isEmpty()) return defecto;
     const QString propio = operación == OperaciónModificación ? NombreDeLaLista() : QString();
     const QList<Registro> dueñas =
         bd().Selecciona(QStringLiteral("SELECT \"Nombre\" FROM \"SecuenciasAVI\" WHERE \"Fichero\" = :fichero"),

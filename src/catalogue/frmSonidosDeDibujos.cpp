@@ -189,6 +189,11 @@ void frmSonidosDeDibujos::cmdEditar_Click() {
                 vbExclamation);
         return;
     }
+    if (const QString defecto = CompruebaFicheroParaRegistro(sonido); !defecto.isEmpty()) {
+        Pitido();
+        Mensaje(defecto, vbExclamation);
+        return;
+    }
     if (!ConfirmarOperaciónConRegistros(OperaciónModificación, QStringLiteral("Dibujo"), boxDibujo)) return;
     EstableceCursorDelRatón(PunteroDeEspera);
     {

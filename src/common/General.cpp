@@ -304,6 +304,46 @@ QString QuitaEspacios(const QString& texto) {
     return t;
 }
 
+DefectoDeNombre DefectoDelNombre(const QString& nombre) {
+    bool algoVisible = false;
+    bool control = false;
+    for (qsizetype i = 0; i < nombre.size(); ++i) {
+        const QChar c = nombre.at(i);
+        // Un sustituto sin su pareja se guardaría como otro carácter (el de reemplazo).
+        if (c.isHighSurrogate()) {
+            if (i + 1 < nombre.size() && nombre.at(i + 1).isLowSurrogate()) {
+                ++i;
+                algoVisible = true;
+                continue;
+            }
+            return DefectoDeNombre::CarácterNoGuardable;
+        }
+        if (c.isLowSurrogate()) return DefectoDeNombre::CarácterNoGuardable;
+        const QChar::Category categoría = c.category();
+        if (categoría == QChar::Other_Control || categoría == QChar::Separator_Line ||
+            categoría == QChar::Separator_Paragraph)
+            control = true;
+        else if (!c.isSpace())
+            algoVisible = true;
+    }
+    if (control) return DefectoDeNombre::CarácterDeControl;
+    // Un nombre sin nada que se vea no se puede elegir en una lista ni decir.
+    return algoVisible ? DefectoDeNombre::Ninguno : DefectoDeNombre::EnBlanco;
+}
+
+QString CompruebaNombreDeRegistro(const QString& nombre) {
+    switch (DefectoDelNombre(nombre)) {
+    case DefectoDeNombre::Ninguno: return {};
+    case DefectoDeNombre::EnBlanco: return QStringLiteral("El nombre está en blanco. Nombre no válido.");
+    case DefectoDeNombre::CarácterDeControl:
+        return QStringLiteral("El nombre tiene caracteres de control (un tabulador, un salto de línea...). "
+                              "Nombre no válido.");
+    case DefectoDeNombre::CarácterNoGuardable:
+        return QStringLiteral("El nombre tiene un carácter que no se puede guardar. Nombre no válido.");
+    }
+    return {};
+}
+
 QString ConvierteANombrePropio(const QString& texto) {
     QString t;
     t.reserve(texto.size());

@@ -87,6 +87,18 @@ bool CursorOculto();
 
 // ---------------------------------------------------------------- Textos y fechas
 QString QuitaEspacios(const QString& texto);
+// Lo que impide guardar un nombre de registro (o el de un fichero que un registro
+// nombra) tal como está escrito.
+enum class DefectoDeNombre {
+    Ninguno,
+    EnBlanco,            // vacío o sólo blancos
+    CarácterDeControl,   // un NUL, un tabulador, un salto de línea...
+    CarácterNoGuardable  // medio carácter suelto (sustituto UTF-16 sin pareja)
+};
+// Función pura, sin ventanas ni estado: la llaman las ventanas y las pruebas de fuzzing.
+DefectoDeNombre DefectoDelNombre(const QString& nombre);
+// "" si el nombre de registro vale; si no, el mensaje que se enseña ("... Nombre no válido.").
+QString CompruebaNombreDeRegistro(const QString& nombre);
 // Mayúscula la primera letra tras el comienzo o tras un blanco; minúsculas las demás.
 QString ConvierteANombrePropio(const QString& texto);
 // Reescribe el texto de la etiqueta según ModoDeTexto; otro modo es un error fatal.

@@ -369,12 +369,17 @@ private:
 
 // Los registros y el fichero, todo o nada: los registros se eliminan dentro de una
 // transacción que sólo se confirma si el fichero se ha eliminado (EliminaFichero puede
-// preguntar por un fichero protegido y la respuesta puede ser No).
+// preguntar por un fichero protegido y la respuesta puede ser No). Una ruta vacía es un
+// fichero que ya no está: sólo se eliminan los registros.
 bool EliminaRegistrosYFichero(const BaseDeDatos* bd, const std::function<void()>& eliminaRegistros,
                               const QString& ruta) {
     std::optional<Transacción> transacción;
     if (bd && bd->Abierta()) transacción.emplace(*bd);
     eliminaRegistros();
+    if (ruta.isEmpty()) {
+        if (transacción) transacción->Confirma();
+        return true;
+    }
     Respaldo respaldo(ruta);
     if (!EliminaFichero(ruta, false)) return false;
     if (transacción) {
@@ -388,10 +393,13 @@ bool EliminaRegistrosYFichero(const BaseDeDatos* bd, const std::function<void()>
     return true;
 }
 
+QString TextoNoEncontrado(const QString& nombre, const QString& dónde) {
+    return QStringLiteral("El fichero ") + nombre.toUpper() + QStringLiteral(" no se ha encontrado en ") + dónde;
+}
+
 void AvisaNoEncontrado(const QString& nombre, const QString& dónde) {
     Pitido();
-    Mensaje(QStringLiteral("El fichero ") + nombre.toUpper() + QStringLiteral(" no se ha encontrado en ") + dónde,
-            vbExclamation);
+    Mensaje(TextoNoEncontrado(nombre, dónde), vbExclamation);
 }
 
 // Lo que cuelga de un registro que se elimina con su fichero, lo mismo que quita la baja
@@ -427,10 +435,7 @@ bool EliminaFicheroYSusRegistros(Clase clase, const char* procedimiento, Caja ca
     if (nombre.isEmpty()) return false;
     try {
         const QString ruta = BuscaFicheroSinMayúsculas(Directorio(clase), nombre);
-        if (ruta.isEmpty()) {
-            AvisaNoEncontrado(nombre, QStringLiteral("la ruta correspondiente a ") + NombreDeLaRuta(clase));
-            return false;
-        }
+        const QString dónde = QStringLiteral("la ruta correspondiente a ") + NombreDeLaRuta(clase);
         UsoDeLaCompartida uso;
         QString conflicto = QStringLiteral("Hay conflicto de dibujos con los siguientes objetos: ");
         QList<Referencia> conRegistros;
@@ -441,12 +446,19 @@ bool EliminaFicheroYSusRegistros(Clase clase, const char* procedimiento, Caja ca
                 conRegistros.append(r);
             }
         }
-        const QString pregunta =
+        // Un fichero que ya no está y que nadie nombra: no hay nada que eliminar.
+        if (ruta.isEmpty() && conRegistros.isEmpty()) {
+            AvisaNoEncontrado(nombre, dónde);
+            return false;
+        }
+        QString pregunta =
             conRegistros.isEmpty()
                 ? QStringLiteral("¿ Eliminar fichero ") + nombre.toUpper() + QStringLiteral(" ?")
                 : conflicto + QLatin1Char('\n') +
                       QStringLiteral("Si no se cancela la operación serán eliminados los objetos que hagan "
                                      "referencia al fichero de dibujo. ¿ Continuar operación ?");
+        // Sin el fichero, los registros que lo nombran se pueden quitar igual: se dice antes.
+        if (ruta.isEmpty()) pregunta = TextoNoEncontrado(nombre, dónde) + QLatin1Char('\n') + pregunta;
         Pitido();
         if (Mensaje(pregunta, vbOKCancel + vbExclamation) != vbOK) return false;
 
@@ -605,6 +617,28 @@ QString DevuelveNombreCorto(const QString& nombre, const std::function<bool(cons
     throw ErrorLudex(67, QStringLiteral("No queda ningún nombre corto libre para ") + nombre);
 }
 
+// ---------------------------------------------------------------- Nombres en los registros
+
+QString CompruebaFicheroParaRegistro(const QString& fichero) {
+    if (fichero.isEmpty()) return {};
+    const QString inicio = QStringLiteral("El nombre del fichero ");
+    // Un nombre de bytes que no son UTF-8 llega con el carácter de reemplazo: guardado
+    // así ya no nombraría su fichero.
+    if (DefectoDelNombre(fichero) != DefectoDeNombre::Ninguno || fichero.contains(QChar::ReplacementCharacter)) {
+        QString visible = fichero;
+        for (QChar& c : visible)
+            if (c.category() == QChar::Other_Control || c.isSurrogate()) c = QLatin1Char('?');
+        return inicio + visible.toUpper() +
+               QStringLiteral(" no es válido: tiene caracteres que no se pueden guardar. Cámbiele el nombre en su "
+                              "directorio.");
+    }
+    if (fichero.size() > LongitudMáximaDeNombreDeFichero)
+        return inicio + fichero.toUpper() +
+               QStringLiteral(" es demasiado largo: puede tener como mucho %1 caracteres")
+                   .arg(LongitudMáximaDeNombreDeFichero);
+    return {};
+}
+
 // ---------------------------------------------------------------- Imágenes y sonidos
 
 bool ActualizaLaImagen(QLabel* imagen, const QString& fichero) {
@@ -696,21 +730,24 @@ void EliminaFicherosSeleccionados(Caja lista, Tabla& tabla, const QString& campo
         const BaseDeDatos* bd = BaseDeDatosCompartida().Abierta() ? &BaseDeDatosCompartida() : nullptr;
         for (const QString& nombre : seleccionados) {
             const QString ruta = BuscaFicheroSinMayúsculas(directorio, nombre);
-            if (ruta.isEmpty()) {
+            const bool conRegistros = ExisteRegistro(nombre, tabla, índice);
+            if (ruta.isEmpty() && !conRegistros) {
                 AvisaNoEncontrado(nombre, QStringLiteral("su directorio"));
                 continue;
             }
-            if (!ExisteRegistro(nombre, tabla, índice)) {
+            if (!conRegistros) {
                 EliminaFichero(ruta, false);
                 continue;
             }
+            QString pregunta = QStringLiteral("El fichero ") + nombre.toUpper() +
+                               QStringLiteral(" está asignado a uno o a varios ") + nombreTabla +
+                               QStringLiteral(". Si se elimina se eliminará también el/los ") + nombreTabla +
+                               QStringLiteral(" relacionados. ¿ Eliminar fichero ?");
+            // Sin el fichero, sus registros se pueden quitar igual: se dice antes.
+            if (ruta.isEmpty())
+                pregunta = TextoNoEncontrado(nombre, QStringLiteral("su directorio")) + QLatin1Char('\n') + pregunta;
             Pitido();
-            const int respuesta =
-                Mensaje(QStringLiteral("El fichero ") + nombre.toUpper() + QStringLiteral(" está asignado a uno o a varios ") +
-                            nombreTabla + QStringLiteral(". Si se elimina se eliminará también el/los ") + nombreTabla +
-                            QStringLiteral(" relacionados. ¿ Eliminar fichero ?"),
-                        vbOKCancel + vbExclamation);
-            if (respuesta != vbOK) continue;
+            if (Mensaje(pregunta, vbOKCancel + vbExclamation) != vbOK) continue;
             EliminaRegistrosYFichero(bd, [&] { BorraRegistros(tabla, campo, nombre); }, ruta);
         }
     } catch (const ErrorLudex& e) {

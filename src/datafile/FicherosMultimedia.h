@@ -44,6 +44,15 @@ bool EsNombreCorto(const QString& nombre);
 // tiff → tif; otras, sus tres primeros caracteres). "mi perro favorito.png" → "miperr~1.png".
 QString DevuelveNombreCorto(const QString& nombre, const std::function<bool(const QString&)>& ocupado);
 
+// ---------------------------------------------------------------- Nombres en los registros
+// Lo más largo que cabe en los campos que nombran ficheros.
+inline constexpr int LongitudMáximaDeNombreDeFichero = 12;
+// La comprobación de todo nombre de fichero que va a guardarse en un registro (dibujos,
+// contornos, libros, sonidos, secuencias AVI...): "" si vale (también vacío, que es sin
+// fichero); si no, el mensaje que se enseña. Uno más largo que el campo es "demasiado
+// largo"; uno con caracteres de control o que no se pueden guardar, "no válido".
+QString CompruebaFicheroParaRegistro(const QString& fichero);
+
 // ---------------------------------------------------------------- Imágenes y sonidos
 // Enseña en el control el dibujo fichero de RutaDibujos (BMP, ICO, PNG y JPEG, según su
 // contenido); vacío lo quita. Un fichero que no está o que no es un dibujo deja el control
@@ -61,13 +70,17 @@ bool ReproduceFicheroDeSonido(const QString& fichero, bool esperar);
 // tras preguntar (pitido, Aceptar/Cancelar). Devuelven cierto si se eliminó; con
 // Cancelar, o si el fichero no se pudo eliminar, no cambia nada ni en el disco ni en la
 // base de datos compartida. El llamador vuelve a llenar sus listas si es cierto.
+// Si el fichero ya no está en su directorio pero hay registros que lo nombran, la
+// pregunta empieza diciéndolo y Aceptar elimina esos registros (cierto); si nadie lo
+// nombra, sólo se avisa de que no se ha encontrado (falso).
 bool EliminaFicheroDeDibujo(Caja caja);
 bool EliminaFicheroDeSonido(Caja caja);
 bool EliminaFicheroDeVoz(Caja caja);
 bool EliminaFicheroDeSecuenciaAVI(Caja caja);
 // Para cada fichero seleccionado de la lista: si algún registro de la tabla lo nombra
 // (índice actual de la tabla), pregunta antes de eliminar esos registros y el fichero;
-// si ninguno, lo elimina sin preguntar. La tabla ha de estar abierta sobre la base de
+// si ninguno, lo elimina sin preguntar. Uno que ya no está en el directorio: si hay
+// registros, la pregunta lo dice antes y Aceptar los elimina; si no, sólo se avisa. La tabla ha de estar abierta sobre la base de
 // datos compartida para que registros y fichero se eliminen todo o nada.
 void EliminaFicherosSeleccionados(Caja lista, Tabla& tabla, const QString& campo, const QString& directorio);
 

@@ -1,5 +1,6 @@
 #include "educators/Educadores.h"
 
+#include "common/Errores.h"
 #include "common/General.h"
 #include "common/Servicios.h"
 #include "database/BaseDeDatos.h"
@@ -9,6 +10,19 @@
 #include "educators/frmCambiarEducadorActivo.h"
 #include "ui/NivelesDeAcceso.h"
 #include "ui/Principal.h"
+
+namespace {
+
+// Sólo la contraseña del registro actual, como al cambiarla (ni fecha ni autor). Si no se
+// puede (fichero de sólo lectura, sin memoria), se entra igual: se intentará la próxima vez.
+void ProtegeContraseñaEnClaro(Tabla& educadores, const QString& contraseña) {
+    try {
+        educadores.Modifica({{QStringLiteral("Password"), ProtegeContraseña(contraseña)}});
+    } catch (const ErrorLudex&) {
+    }
+}
+
+}  // namespace
 
 bool CambiaEducadorActivo(const QString& nombre, const QString& contraseña, Tabla& educadores) {
     const QString NOMBRE = nombre.toUpper();
@@ -34,6 +48,9 @@ bool CambiaEducadorActivo(const QString& nombre, const QString& contraseña, Tab
         Mensaje(QStringLiteral("Contraseña incorrecta"), vbExclamation);
         return false;
     }
+
+    // Una contraseña en claro de un fichero antiguo no sigue así tras entrar con ella.
+    if (número > 0 && !EsContraseñaProtegida(guardada)) ProtegeContraseñaEnClaro(educadores, contraseña);
 
     const QString aviso = QStringLiteral("Anterior educador activo: ") + NombreEducadorActivo + QChar(13) +
                           QStringLiteral("Nuevo educador activo: ") + NOMBRE;

@@ -261,7 +261,11 @@ void frmDatosDeEducadores::RealizaAltaDeEducador() {
         return;
     }
     const QString nombre = NombreEscrito();
-    if (nombre.trimmed().isEmpty() || !CamposObligatoriosVálidos()) return;
+    if (const QString defecto = CompruebaNombreDeRegistro(nombre); !defecto.isEmpty()) {
+        Advierte(defecto);
+        return;
+    }
+    if (!CamposObligatoriosVálidos()) return;
     if (NombreEnLaLista()) {
         Advierte(QStringLiteral("El educador ") + nombre.toUpper() + QStringLiteral(" ya existe"));
         return;

@@ -1,6 +1,7 @@
 #include "settings/Contraseñas.h"
 
 #include "common/Errores.h"
+#include "common/General.h"
 #include "settings/AjustesDeInstalación.h"
 #include "common/Globales.h"
 
@@ -84,6 +85,9 @@ bool EsCuentaDelSistema(const QString& nombre, const QString& contraseña) {
 QString GuardaCuentaDelSistema(const QString& nombre, const QString& contraseña) {
     const QString limpio = nombre.trimmed();
     if (limpio.isEmpty()) return QStringLiteral("El nombre de la cuenta del sistema no puede estar vacío.");
+    if (DefectoDelNombre(limpio) != DefectoDeNombre::Ninguno)
+        return QStringLiteral("El nombre de la cuenta del sistema no es válido: no puede tener caracteres de control "
+                              "ni caracteres incompletos.");
     if (limpio.size() > LongitudMáximaDeNombreDeEducador)
         return QStringLiteral("El nombre de la cuenta del sistema no puede tener más de %1 caracteres.")
             .arg(LongitudMáximaDeNombreDeEducador);

@@ -65,9 +65,11 @@ QString ConSigno(int número) {
     return número < 0 ? QString::number(número) : QStringLiteral(" ") + QString::number(número);
 }
 
+// El tabulador es texto (un nombre de voz puede llevarlo, y tras una cabecera es un
+// blanco más); los demás controles son de una línea dañada.
 bool TieneCaracteresDeControl(const QString& texto) {
     for (const QChar c : texto)
-        if (c.category() == QChar::Other_Control) return true;
+        if (c.category() == QChar::Other_Control && c != QLatin1Char('\t')) return true;
     return false;
 }
 
@@ -467,10 +469,10 @@ QString LeeVariableINI(const QString& clave) {
 void GuardaVariableINI(const QString& clave, const QString& valor) {
     // Una clave fuera de la tabla es un error del programa.
     DevuelveÍndiceVariableINI(clave);
-    // Un salto de línea en el valor partiría la opción en dos líneas.
+    // Un salto de línea en el valor partiría la opción en dos líneas; el tabulador se queda.
     QString limpio = valor;
     for (QChar& c : limpio)
-        if (c.category() == QChar::Other_Control) c = QLatin1Char(' ');
+        if (c.category() == QChar::Other_Control && c != QLatin1Char('\t')) c = QLatin1Char(' ');
     const QString prefijo = clave + QLatin1Char('=');
     QString nueva = prefijo + limpio;
     QString vacía;
