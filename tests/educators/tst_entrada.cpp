@@ -91,6 +91,7 @@ private slots:
     void contrasenaDistintas();
     void contrasenaCancelada();
     void contrasenaNuevaQuedaProtegida();
+    void contrasenaEnClaroSeProtegeAlEntrar();
 
     // Voz inicial
     void vozCompleta_data();
@@ -612,6 +613,42 @@ void PruebaEntrada::contrasenaCancelada() {
         QCOMPARE(PideContraseñaNueva(ModoCambiarContraseña), QString());
     }
     QVERIFY(s_->avisos.mensajes.isEmpty());
+}
+
+void PruebaEntrada::contrasenaEnClaroSeProtegeAlEntrar() {
+    const auto guardadaDeBeatriz = [] {
+        BaseDeDatos bd(BaseDeDatosActual);
+        const auto filas = bd.Selecciona(
+            QStringLiteral("SELECT \"Password\", \"FechaMod\" FROM \"Educadores\" WHERE \"Nombre\" = 'BEATRIZ'"));
+        return filas.value(0);
+    };
+    const auto entra = [this](const QString& contraseña) {
+        frmCambiarEducadorActivo v;
+        v.show();
+        Control<QComboBox>(&v, "boxNombre")->setEditText(QStringLiteral("beatriz"));
+        Control<QLineEdit>(&v, "txtPassword")->setText(contraseña);
+        Control<QPushButton>(&v, "cmdAceptar")->click();
+        CierraBaseDeDatosCompartida();
+        return v.result() == QDialog::Accepted;
+    };
+
+    // Una entrada fallida no toca nada.
+    QVERIFY(!entra(QStringLiteral("otra")));
+    QCOMPARE(guardadaDeBeatriz().value(QStringLiteral("Password")).toString(), QStringLiteral("Vieja"));
+
+    QVERIFY(entra(QStringLiteral("vieja")));
+    const Registro tras = guardadaDeBeatriz();
+    const QString guardada = tras.value(QStringLiteral("Password")).toString();
+    QVERIFY2(EsContraseñaProtegida(guardada), qPrintable(guardada));
+    QVERIFY(ContraseñaCorrecta(QStringLiteral("VIEJA"), guardada));
+    // Como al cambiar la contraseña: ni fecha ni autor de modificación.
+    QVERIFY(tras.value(QStringLiteral("FechaMod")).toString().isEmpty());
+
+    // Se sigue entrando con ella, en cualquier caso de letra.
+    ReiniciaEducadorActivo();
+    s_->avisos.limpia();
+    QVERIFY(entra(QStringLiteral("VIEJA")));
+    QCOMPARE(NombreEducadorActivo, QStringLiteral("BEATRIZ"));
 }
 
 void PruebaEntrada::contrasenaNuevaQuedaProtegida() {

@@ -180,6 +180,9 @@ void PruebaContrasenas::guardaCuentaRechaza_data() {
     QTest::newRow("nombre vacío") << "  " << "clave" << "El nombre de la cuenta del sistema no puede estar vacío.";
     QTest::newRow("nombre de 31") << QString(31, QLatin1Char('N')) << "clave"
                                   << "El nombre de la cuenta del sistema no puede tener más de 30 caracteres.";
+    QTest::newRow("nombre con tabulador") << "CON\tSERJE" << "clave"
+                                          << "El nombre de la cuenta del sistema no es válido: no puede tener "
+                                             "caracteres de control ni caracteres incompletos.";
     QTest::newRow("contraseña vacía") << "CONSERJE" << ""
                                       << "La contraseña de la cuenta del sistema no puede estar vacía.";
     QTest::newRow("contraseña de 16") << "CONSERJE" << "0123456789abcdef"

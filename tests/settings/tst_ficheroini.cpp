@@ -95,6 +95,7 @@ private slots:
     void readingOptions();
     void readingInvalidatedOption();
     void savingOptions();
+    void savingVoiceWithTab();
     void writeErrors_data();
     void writeErrors();
     void loadErrors_data();
@@ -359,6 +360,7 @@ void PruebaFicheroINI::validValues_data() {
     QTest::newRow("voz con eñe") << "VozInicial" << "Begoña" << true;
     QTest::newRow("voz con NUL") << "VozInicial" << QString::fromUtf8("Bego\0ña", 8) << false;
     QTest::newRow("voz con control") << "VozInicial" << "Ana\x01" << false;
+    QTest::newRow("voz con tabulador") << "VozInicial" << "Ana\tMaría" << true;
     QTest::newRow("voz desmesurada") << "VozInicial" << QString(1 << 20, 'x') << false;
     QTest::newRow("clave desconocida") << "Color" << "SI" << false;
     QTest::newRow("clave en minúsculas") << "escucharsonidos" << "SI" << false;
@@ -439,6 +441,13 @@ void PruebaFicheroINI::verification_data() {
             << QStringList{MensajeIncorrecto("FrecuenciaDeUsoDeSecuenciasAVI"),
                            MensajeFalta("FRECUENCIADEUSODESECUENCIASAVI")}
             << r;
+    }
+    {
+        // Cualquier texto vale de voz inicial; y tras una cabecera, un tabulador es un blanco más.
+        QStringList e = PorDefectoCon(1, "VozInicial=Ana\tMaría");
+        e[0] = "[INICIAL]\t";
+        e[3] = "[PERSONALIZAR_EVENTOS]\t\t";
+        QTest::newRow("tabuladores en la voz y tras las cabeceras") << e << QStringList{} << e;
     }
     {
         QStringList e = PorDefectoCon(9, "FrecuenciaDeUsoDeSecuenciasAVI=59");
@@ -701,6 +710,19 @@ void PruebaFicheroINI::savingOptions() {
     GuardaVariableINI("TiempoEventoFracaso", "75");
     QCOMPARE(LeeVariableINI("TiempoEventoFracaso"), QString("45"));
     QVERIFY(s.avisos.mensajes.isEmpty());
+}
+
+void PruebaFicheroINI::savingVoiceWithTab() {
+    ServiciosDePrueba s;
+    escribe(ComoUtf8(líneasPorDefecto));
+    QVERIFY(CargaFicheroINI());
+    GuardaVariableINI("VozInicial", "Ana\tMaría");
+    QCOMPARE(líneasDelDisco(), PorDefectoCon(1, "VozInicial=Ana\tMaría"));
+    // Al arrancar otra vez sigue siendo la voz inicial, sin avisos.
+    QVERIFY(CargaFicheroINI());
+    VerificaFicheroINI();
+    QVERIFY(s.avisos.mensajes.isEmpty());
+    QCOMPARE(LeeVariableINI("VozInicial"), QString("Ana\tMaría"));
 }
 
 void PruebaFicheroINI::writeErrors_data() {
