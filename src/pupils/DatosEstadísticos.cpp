@@ -26,10 +26,27 @@ QString Condición(const FiltroEstadístico& filtro) {
     return partes.isEmpty() ? QString() : QStringLiteral(" WHERE ") + partes.join(QStringLiteral(" AND "));
 }
 
+// Además, sólo los años de los límites: el año son las cuatro últimas cifras del texto,
+// lleve o no el día su cero. Lo que no es fecha se descarta después, al leerla.
+QString CondiciónConAños(const FiltroEstadístico& filtro) {
+    const QString años = QStringLiteral("CAST(substr(Fecha, -4) AS INTEGER) BETWEEN :desdeAnyo AND :hastaAnyo");
+    const QString c = Condición(filtro);
+    return c.isEmpty() ? QStringLiteral(" WHERE ") + años : c + QStringLiteral(" AND ") + años;
+}
+
+QVariantMap ParámetrosConAños(const FiltroEstadístico& filtro, const QDate& desde, const QDate& hasta);
+
 QVariantMap Parámetros(const FiltroEstadístico& filtro) {
     QVariantMap p;
     if (filtro.alumno != -1) p.insert(QStringLiteral("alumno"), filtro.alumno);
     if (filtro.ejercicio != -1) p.insert(QStringLiteral("ejercicio"), filtro.ejercicio);
+    return p;
+}
+
+QVariantMap ParámetrosConAños(const FiltroEstadístico& filtro, const QDate& desde, const QDate& hasta) {
+    QVariantMap p = Parámetros(filtro);
+    p.insert(QStringLiteral("desdeAnyo"), desde.year());
+    p.insert(QStringLiteral("hastaAnyo"), hasta.year());
     return p;
 }
 
@@ -178,8 +195,8 @@ QList<PuntoDeGráfico> SumasPorDía(const BaseDeDatos& bd, const FiltroEstadíst
         QStringLiteral("SELECT Fecha COLLATE BINARY, SUM(MAX(IFNULL(Aciertos, 0), 0)), SUM(MAX(IFNULL(Fracasos, 0), 0)), "
                        "SUM(MAX(IFNULL(TiempoRespuestaMedio, 0), 0) * "
                        "(MAX(IFNULL(Aciertos, 0), 0) + MAX(IFNULL(Fracasos, 0), 0))) FROM ") +
-            kTabla + Condición(filtro) + QStringLiteral(" GROUP BY 1"),
-        Parámetros(filtro));
+            kTabla + CondiciónConAños(filtro) + QStringLiteral(" GROUP BY 1"),
+        ParámetrosConAños(filtro, desde, hasta));
     QMap<QDate, PuntoDeGráfico> días;
     while (q.next()) {
         const QDate día = LeeFechaEstadística(q.value(0).toString());
@@ -235,8 +252,8 @@ QList<FilaEstadística> FilasEstadísticas(const BaseDeDatos& bd, const FiltroEs
     QSqlQuery q = Recorre(bd,
                           QStringLiteral("SELECT rowid, Alumno, Fecha, Ejercicio, Aciertos, Fracasos, "
                                          "TiempoRespuestaMedio FROM ") +
-                              kTabla + Condición(filtro),
-                          Parámetros(filtro));
+                              kTabla + CondiciónConAños(filtro),
+                          ParámetrosConAños(filtro, desde, hasta));
     struct ConDía {
         QDate día;
         FilaEstadística fila;

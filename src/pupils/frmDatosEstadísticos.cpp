@@ -59,7 +59,7 @@ frmDatosEstadísticos::frmDatosEstadísticos(QWidget* padre)
     Label3->setBuddy(boxY);
 
     Coloca(Frame1, 240, 240, 4335, 1455);
-    Coloca(optElAlumno, 240, 480, 1095, 255);
+    Coloca(optElAlumno, 240, 480, 1335, 255);  // "El alumno" entero
     Coloca(boxAlumno, 1680, 480, 2415, 300);
     Coloca(optTodosLosAlumnos, 240, 960, 2055, 255);
     Coloca(Frame2, 240, 1920, 4335, 1575);

@@ -4,6 +4,7 @@
 #include "common/General.h"
 #include "common/Servicios.h"
 #include "ui/DiálogoDeGuardar.h"
+#include "ui/Twips.h"
 
 #include <QChart>
 #include <QChartView>
@@ -44,11 +45,11 @@ QChart* Gráfico(const QString& título, const QString& leyenda, const QString& 
     gráfico->setLocale(QLocale(QLocale::Spanish, QLocale::Spain));
     auto* ejeX = new QDateTimeAxis;
     ejeX->setFormat(QStringLiteral("dd/MM/yyyy"));
-    ejeX->setTitleText(QStringLiteral("Fecha (comienzo del intervalo)"));
-    ejeX->setTickCount(std::clamp<int>(static_cast<int>(puntos.size()), 2, 5));
+    ejeX->setTitleText(QStringLiteral("Comienzo del intervalo"));
+    ejeX->setTickCount(std::clamp<int>(static_cast<int>(puntos.size()), 2, 4));
     auto* eje = new QValueAxis;
     eje->setRange(0, máximoY);
-    eje->setLabelFormat(QStringLiteral("%d"));
+    eje->setLabelFormat(QStringLiteral("%.0f"));
     eje->setTitleText(ejeY);
     gráfico->addAxis(ejeX, Qt::AlignBottom);
     gráfico->addAxis(eje, Qt::AlignLeft);
@@ -122,16 +123,18 @@ frmRepresentacionesGráficas::frmRepresentacionesGráficas(DatosDeLosGráficos d
     Label1->setBuddy(labDescripción);
     CreaGráficos();
 
+    // Los gráficos, al tamaño de siempre, no dejan leer los ejes ni las fechas: la ventana
+    // crece para que quepan, con los botones de guardar entre Imprimir y Cerrar.
     Coloca(cmdImprimir, 240, 240, 1695, 375);
-    Coloca(cmdGuardarPDF, 2040, 240, 1455, 375);
-    Coloca(cmdExportarCSV, 3600, 240, 1335, 375);
-    Coloca(cmdGuardarImágenes, 5040, 240, 1335, 375);
-    Coloca(cmdCerrar, 6480, 240, 1335, 375);
-    Coloca(cmdAyuda, 7800, 240, 1335, 375);
+    Coloca(cmdGuardarPDF, 2055, 240, 2055, 375);
+    Coloca(cmdExportarCSV, 4230, 240, 1815, 375);
+    Coloca(cmdGuardarImágenes, 6165, 240, 2055, 375);
+    Coloca(cmdCerrar, 10920, 240, 1335, 375);
+    Coloca(cmdAyuda, 12360, 240, 1335, 375);
     Coloca(Label1, 240, 960, 1215, 255);
-    Coloca(labDescripción, 1560, 960, 7575, 615);
-    Coloca(graAciertos, 240, 1680, 4215, 3135);
-    Coloca(graTiempos, 4920, 1680, 4215, 3135);
+    Coloca(labDescripción, 1560, 960, 12135, 615);
+    Coloca(graAciertos, 240, 1680, 6600, 5400);
+    Coloca(graTiempos, 7095, 1680, 6600, 5400);
     MarcaBotónCancelar(cmdCerrar);
 
     connect(cmdImprimir, &QPushButton::clicked, this,
@@ -146,6 +149,13 @@ frmRepresentacionesGráficas::frmRepresentacionesGráficas(DatosDeLosGráficos d
     connect(cmdAyuda, &QPushButton::clicked, this,
             Manejador("cmdAyuda_Click (GRAFICOS)", [this] { MuestraAyudaDeLaVentana(); }));
     FinDeCarga();
+    // Crecida más allá de su tamaño de diseño, deja a la derecha y abajo el mismo margen
+    // que arriba y a la izquierda.
+    const QRect hijos = childrenRect();
+    const QSize conMargen(hijos.right() + 1 + Píxeles(240), hijos.bottom() + 1 + Píxeles(240));
+    setMinimumSize(minimumSize().expandedTo(conMargen));
+    resize(size().expandedTo(conMargen));
+    CentraFormulario(this);
 }
 
 void frmRepresentacionesGráficas::CreaGráficos() {
