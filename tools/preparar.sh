@@ -10,7 +10,7 @@ PAQUETES=(
   qt6-translations-l10n libgl-dev libqt6opengl6-dev libxkbcommon-dev
   libsodium-dev libsndfile1-dev zlib1g-dev
   gstreamer1.0-plugins-good gstreamer1.0-libav
-  arj sqlite3 libsqlite3-dev sox
+  arj sqlite3 libsqlite3-dev sox poppler-utils
 )
 
 faltan=()

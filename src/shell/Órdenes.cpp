@@ -9,6 +9,7 @@
 #include "shell/ÓrdenesDeDibujosYLibros.h"
 #include "shell/ÓrdenesDeDiskettes.h"
 #include "shell/ÓrdenesDeEducadores.h"
+#include "shell/ÓrdenesDeEstadísticas.h"
 #include "shell/ÓrdenesDeFichero.h"
 #include "shell/ÓrdenesDeMaterial.h"
 #include "shell/ÓrdenesDeRegistros.h"
@@ -26,6 +27,7 @@ void ConectaTodasLasÓrdenes(frmPrincipal& principal) {
     ConectaÓrdenesDeRegistros(principal);
     ConectaÓrdenesDeDibujosYLibros(principal);
     ConectaÓrdenesDeMaterial(principal);
+    ConectaÓrdenesDeEstadísticas(principal);
     // Ejercicios: antes de nada, los ficheros multimedia y la voz activa.
     AsignaOrden(QStringLiteral("mnuEjercicios"), [] {
         if (!CompruebaAntesDeEjercicios()) {
