@@ -6,8 +6,8 @@
 #include "common/Globales.h"
 #include "common/Servicios.h"
 #include "database/UtilidadesDeTablas.h"
-#include "pupils/IntroEnCaja.h"
 #include "pupils/frmRepresentacionesGráficas.h"
+#include "ui/IntroEnCaja.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -102,7 +102,7 @@ frmDatosEstadísticos::frmDatosEstadísticos(QWidget* padre)
     connect(boxAlumno, &QComboBox::activated, this, Manejador("boxAlumno_Click (RANGO_DE)", [this] { FiltroCambiado(); }));
     connect(boxEjercicio, &QComboBox::activated, this,
             Manejador("boxEjercicio_Click (RANGO_DE)", [this] { FiltroCambiado(); }));
-    AtiendeIntroEnCajaDeAlumno(boxAlumno, "boxAlumno_KeyDown (RANGO_DE)", [this] { FiltroCambiado(); });
+    AtiendeIntroEnCaja(boxAlumno, QStringLiteral("El alumno"), "boxAlumno_KeyDown (RANGO_DE)", [this] { FiltroCambiado(); });
     // Elegir una opción por código (al entrar en su caja) también es un clic, como siempre.
     for (QRadioButton* o : {optElAlumno, optTodosLosAlumnos, optEjercicio, optTodosLosEjercicios})
         connect(o, &QRadioButton::toggled, this, Manejador("opt_Click (RANGO_DE)", [this](bool elegida) {

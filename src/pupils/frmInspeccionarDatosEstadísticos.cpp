@@ -7,7 +7,7 @@
 #include "common/Servicios.h"
 #include "database/UtilidadesDeTablas.h"
 #include "pupils/DatosEstadísticos.h"
-#include "pupils/IntroEnCaja.h"
+#include "ui/IntroEnCaja.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -76,7 +76,7 @@ frmInspeccionarDatosEstadísticos::frmInspeccionarDatosEstadísticos(QWidget* pa
 
     connect(boxAlumno, &QComboBox::activated, this,
             Manejador("boxAlumno_Click (DAT_EST)", [this] { SeleccionaAlumno(); }));
-    AtiendeIntroEnCajaDeAlumno(boxAlumno, "boxAlumno_KeyDown (DAT_EST)", [this] { SeleccionaAlumno(); });
+    AtiendeIntroEnCaja(boxAlumno, QStringLiteral("El alumno"), "boxAlumno_KeyDown (DAT_EST)", [this] { SeleccionaAlumno(); });
     connect(cmdActualizarFechas, &QPushButton::clicked, this,
             Manejador("cmdActualizarFechas_Click (DAT_EST)", [this] { cmdActualizarFechas_Click(); }));
     connect(cmdActualizarEjercicios, &QPushButton::clicked, this,

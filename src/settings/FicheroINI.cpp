@@ -466,7 +466,10 @@ QString LeeVariableINI(const QString& clave) {
     return porDefecto.mid(porDefecto.indexOf(QLatin1Char('=')) + 1);
 }
 
-void GuardaVariableINI(const QString& clave, const QString& valor) {
+namespace {
+
+// Cambia (o añade) la línea de la opción en memoria, sin escribir el fichero.
+void PonVariableEnMemoria(const QString& clave, const QString& valor) {
     // Una clave fuera de la tabla es un error del programa.
     DevuelveÍndiceVariableINI(clave);
     // Un salto de línea en el valor partiría la opción en dos líneas; el tabulador se queda.
@@ -487,7 +490,18 @@ void GuardaVariableINI(const QString& clave, const QString& valor) {
         GestiónDelFicheroINI(opGuardaLíneaINI, nueva, dónde);
     else
         GestiónDelFicheroINI(opAñadeLíneaINI, nueva, 0);
+}
+
+}  // namespace
+
+void GuardaVariableINI(const QString& clave, const QString& valor) {
+    PonVariableEnMemoria(clave, valor);
     EscribeFicheroINI();
+}
+
+bool GuardaVariablesINI(const QList<std::pair<QString, QString>>& valores) {
+    for (const auto& [clave, valor] : valores) PonVariableEnMemoria(clave, valor);
+    return EscribeFicheroINI();
 }
 
 QStringList LíneasDelFicheroINI() { return líneas; }

@@ -4,7 +4,10 @@
 // reescribe el fichero entero. Sólo hay nueve opciones; las cabeceras de sección son
 // para quien lo lea y no cuentan al leer.
 #include <QString>
+#include <QList>
 #include <QStringList>
+
+#include <utility>
 
 // Operaciones sobre las líneas en memoria (numeradas desde 1).
 enum OperaciónFicheroINI : int {
@@ -45,6 +48,9 @@ bool EscribeFicheroINI();
 
 QString LeeVariableINI(const QString& clave);
 void GuardaVariableINI(const QString& clave, const QString& valor);
+// Varias opciones de una vez, en este orden, con una sola reescritura del fichero; falso
+// (tras avisar) si no se pudo escribir.
+bool GuardaVariablesINI(const QList<std::pair<QString, QString>>& valores);
 
 // Valor numérico de un texto al modo de siempre: el número con el que empieza
 // ("30abc" vale 30, "abc" vale 0). Sirve también para pasar opciones a campos numéricos.

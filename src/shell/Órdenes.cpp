@@ -12,6 +12,7 @@
 #include "shell/ÓrdenesDeEstadísticas.h"
 #include "shell/ÓrdenesDeFichero.h"
 #include "shell/ÓrdenesDeMaterial.h"
+#include "shell/ÓrdenesDeOpciones.h"
 #include "shell/ÓrdenesDeRegistros.h"
 #include "ui/Ventanas.h"
 
@@ -28,6 +29,7 @@ void ConectaTodasLasÓrdenes(frmPrincipal& principal) {
     ConectaÓrdenesDeDibujosYLibros(principal);
     ConectaÓrdenesDeMaterial(principal);
     ConectaÓrdenesDeEstadísticas(principal);
+    ConectaÓrdenesDeOpciones(principal);
     // Ejercicios: antes de nada, los ficheros multimedia y la voz activa.
     AsignaOrden(QStringLiteral("mnuEjercicios"), [] {
         if (!CompruebaAntesDeEjercicios()) {

@@ -1,4 +1,4 @@
-#include "pupils/IntroEnCaja.h"
+#include "ui/IntroEnCaja.h"
 
 #include "common/Errores.h"
 #include "common/General.h"
@@ -12,8 +12,8 @@ namespace {
 
 class FiltroDeIntro final : public QObject {
 public:
-    FiltroDeIntro(QComboBox* caja, const char* origen, std::function<void()> elige)
-        : QObject(caja), caja_(caja), origen_(QString::fromUtf8(origen)), elige_(std::move(elige)) {}
+    FiltroDeIntro(QComboBox* caja, const QString& objeto, const char* origen, std::function<void()> elige)
+        : QObject(caja), caja_(caja), objeto_(objeto), origen_(QString::fromUtf8(origen)), elige_(std::move(elige)) {}
 
     bool eventFilter(QObject* objeto, QEvent* evento) override {
         if (evento->type() != QEvent::KeyPress) return QObject::eventFilter(objeto, evento);
@@ -34,18 +34,19 @@ private:
             return;
         }
         Pitido();
-        Mensaje(QStringLiteral("El alumno ") + texto.toUpper() + QStringLiteral(" no está disponible"), vbExclamation);
+        Mensaje(objeto_ + QLatin1Char(' ') + texto.toUpper() + QStringLiteral(" no está disponible"), vbExclamation);
     }
 
     QComboBox* caja_;
+    QString objeto_;
     QString origen_;
     std::function<void()> elige_;
 };
 
 }  // namespace
 
-void AtiendeIntroEnCajaDeAlumno(QComboBox* caja, const char* origen, std::function<void()> elige) {
-    auto* filtro = new FiltroDeIntro(caja, origen, std::move(elige));
+void AtiendeIntroEnCaja(QComboBox* caja, const QString& objeto, const char* origen, std::function<void()> elige) {
+    auto* filtro = new FiltroDeIntro(caja, objeto, origen, std::move(elige));
     caja->installEventFilter(filtro);
     if (caja->lineEdit()) caja->lineEdit()->installEventFilter(filtro);
 }
