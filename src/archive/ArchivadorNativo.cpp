@@ -113,6 +113,27 @@ ArchivadorNativo::ArchivadorNativo(ArchivadorArj& programa) : externo_(&programa
 
 ArchivadorNativo::~ArchivadorNativo() = default;
 
+bool ArchivadorNativo::Cabeceras(const QString& archivo, QList<CabeceraARJ>& cabeceras, FalloARJ& fallo) {
+    struct stat datos {};
+    const bool conDatos = ::stat(Codifica(archivo).constData(), &datos) == 0;
+    const struct stat& antes = últimas_.datos;
+    if (conDatos && últimas_.archivo == archivo && datos.st_dev == antes.st_dev && datos.st_ino == antes.st_ino &&
+        datos.st_size == antes.st_size && datos.st_mtim.tv_sec == antes.st_mtim.tv_sec &&
+        datos.st_mtim.tv_nsec == antes.st_mtim.tv_nsec && datos.st_ctim.tv_sec == antes.st_ctim.tv_sec &&
+        datos.st_ctim.tv_nsec == antes.st_ctim.tv_nsec) {
+        cabeceras = últimas_.cabeceras;
+        fallo = últimas_.fallo;
+        return últimas_.bien;
+    }
+    const bool bien = LeeCabecerasARJ(archivo, cabeceras, fallo);
+    // Un fallo del disco no se recuerda: la próxima vez se vuelve a leer.
+    if (conDatos && fallo.clase != FalloARJ::Clase::Sistema)
+        últimas_ = {archivo, datos, bien, cabeceras, fallo};
+    else
+        últimas_ = {};
+    return bien;
+}
+
 ArchivadorArj& ArchivadorNativo::programa() {
     if (externo_) return *externo_;
     const QString ruta = ProgramaArchivador();
@@ -133,7 +154,7 @@ ResultadoDelArchivador ArchivadorNativo::Lista(const QString& archivoDado, bool 
     if (!CompruebaArchivo(archivo, fallo)) return Falla(encabezado, fallo);
     QList<CabeceraARJ> cabeceras;
     FalloARJ f;
-    if (!LeeCabecerasARJ(archivo, cabeceras, f)) {
+    if (!Cabeceras(archivo, cabeceras, f)) {
         if (f.clase == FalloARJ::Clase::NoNativo) return programa().Lista(archivo, false);
         return Falla(encabezado, DeARJ(f));
     }
@@ -152,7 +173,7 @@ ResultadoDelArchivador ArchivadorNativo::Prueba(const QString& archivoDado, bool
     if (!CompruebaArchivo(archivo, fallo)) return Falla(encabezado, fallo);
     QList<CabeceraARJ> cabeceras;
     FalloARJ f;
-    if (!LeeCabecerasARJ(archivo, cabeceras, f)) {
+    if (!Cabeceras(archivo, cabeceras, f)) {
         if (f.clase == FalloARJ::Clase::NoNativo) return programa().Prueba(archivo, false);
         return Falla(encabezado, DeARJ(f));
     }
@@ -303,7 +324,7 @@ ResultadoDelArchivador ArchivadorNativo::Desempaqueta(const QString& archivoDado
     if (!CompruebaArchivo(archivo, fallo)) return falla(fallo);
     QList<CabeceraARJ> cabeceras;
     FalloARJ f;
-    if (!LeeCabecerasARJ(archivo, cabeceras, f)) {
+    if (!Cabeceras(archivo, cabeceras, f)) {
         if (f.clase == FalloARJ::Clase::NoNativo) return programa().Desempaqueta(archivo, destino);
         return falla(DeARJ(f));
     }

@@ -659,7 +659,9 @@ bool ExtraeARJ(const QString& archivo, const QList<CabeceraARJ>& entradas, const
         const qsizetype barra = relativa.lastIndexOf('/');
         if (barra > 0 && !creaDirectorios(relativa.left(barra))) return false;
         const QByteArray absoluta = raíz + '/' + relativa;
-        Fd salida(::open(absoluta.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        // Con sus permisos desde el principio: el núcleo les aplica la máscara de creación
+        // (el directorio provisional no deja entrar a nadie mientras tanto).
+        Fd salida(::open(absoluta.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, e.permisos()));
         if (salida.get() < 0) {
             if (errno == EEXIST)
                 return Daño(fallo, QStringLiteral("El archivo ARJ está dañado: la entrada ") + NombreLegible(e) +
@@ -716,7 +718,6 @@ bool ExtraeARJ(const QString& archivo, const QList<CabeceraARJ>& entradas, const
         }
         bytes += copiados;
         if (avance) avance(bytes);
-        ::fchmod(salida.get(), e.permisos() & ~máscara);
         const struct timespec tiempos[2] = {{time_t(e.segundosUnix()), 0}, {time_t(e.segundosUnix()), 0}};
         ::futimens(salida.get(), tiempos);
         if (salida.Cierra() != 0)

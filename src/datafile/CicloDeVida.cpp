@@ -169,12 +169,12 @@ QString VacíaÁrbolDeTrabajo(const QString& archivo = {}) {
 }
 
 // La marca vacía de un fichero abierto (sustituye al archivo, si lo había).
+// Nunca a través de un enlace: dejaría a cero lo que apunte.
 QString CreaMarca(const QString& ruta) {
-    QFile marca(ruta);
-    if (!marca.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    const int fd = ::open(Codifica(ruta).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0 || ::close(fd) != 0)
         return QStringLiteral("No se puede dejar la marca ") + NombreDeFicheroLUDEX(ruta) + QStringLiteral(" en ") +
-               QFileInfo(ruta).path() + QStringLiteral(": ") + marca.errorString() + QLatin1Char('.');
-    marca.close();
+               QFileInfo(ruta).path() + QStringLiteral(": ") + TextoDeErrno(errno);
     return {};
 }
 
@@ -308,9 +308,19 @@ QString ReabreAnterior(const QString& anterior) {
     return {};
 }
 
+// Con los nombres en bytes: uno que no es UTF-8 también cuenta.
 bool TieneFicheros(const QString& directorio) {
-    return !directorio.isEmpty() &&
-           QDirIterator(directorio, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories).hasNext();
+    bool hay = false;
+    ErrorDeRecorrido error;
+    if (!directorio.isEmpty())
+        RecorreEnBruto(
+            Codifica(directorio), QByteArray(),
+            [&](const QByteArray&, const QByteArray&, const struct stat& datos) {
+                hay = !S_ISDIR(datos.st_mode);
+                return !hay;   // con el primero basta
+            },
+            error);
+    return hay;
 }
 
 // Un RESTOS.LDX (o RESTOS1.LDX...) que aún no existe.

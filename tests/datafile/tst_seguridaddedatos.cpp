@@ -150,6 +150,7 @@ private slots:
     void linkedDataFileIsNeverWrittenThrough();
     void undecodableNamesAreArchived_data();
     void undecodableNamesAreArchived();
+    void undecodableOrphanIsKeptInRestos();
     void firstDisketteVolumeIsRefused_data();
     void firstDisketteVolumeIsRefused();
     void compressedArchiveLeavesNoTemporaries_data();
@@ -241,6 +242,28 @@ void PruebaSeguridadDeDatos::undecodableNamesAreArchived() {
     QVERIFY(AbrirFicheroLUDEX(a.mdb("UNO"), a.ldx("UNO")));
     QCOMPARE(LeeEnBruto(raíz + sonido), BytesAlAzar(5000, 7));
     QCOMPARE(LeeEnBruto(raíz + dentro), BytesAlAzar(3000, 8));
+    QCOMPARE(Restos(), QStringList());
+}
+
+void PruebaSeguridadDeDatos::undecodableOrphanIsKeptInRestos() {
+    Aplicación a;
+    QVERIFY(a.Crea("DOS", 2));
+    QVERIFY(a.Crea("UNO", 1));
+    CierraBaseDeDatosCompartida();
+    QVERIFY(EmpaquetaFicheroLUDEX(a.ldx("UNO")));
+    // Sin nada abierto, alguien deja en el árbol un fichero con un nombre que no es UTF-8.
+    const QByteArray huérfano = "BD_ACT/SONIDOS/s\xf3lo.wav";
+    QVERIFY(EscribeEnBruto(B(RutaAplicación) + "/" + huérfano, "nadie lo pierde"));
+
+    QVERIFY(AbrirFicheroLUDEX(a.mdb("DOS"), a.ldx("DOS")));
+    QCOMPARE(BaseDeDatosActual, a.mdb("DOS"));
+    QList<CabeceraARJ> cabeceras;
+    FalloARJ f;
+    QVERIFY2(LeeCabecerasARJ(RutaFicherosLUDEX + "/RESTOS.LDX", cabeceras, f), qPrintable(f.detalle));
+    QCOMPARE(cabeceras.size(), 6);   // los cinco directorios del árbol y el fichero
+    bool guardado = false;
+    for (const CabeceraARJ& c : cabeceras) guardado = guardado || c.nombre == huérfano;
+    QVERIFY(guardado);
     QCOMPARE(Restos(), QStringList());
 }
 
