@@ -151,6 +151,7 @@ private slots:
     void undecodableNamesAreArchived_data();
     void undecodableNamesAreArchived();
     void undecodableOrphanIsKeptInRestos();
+    void fileAddedWhileClosingIsNotLost();
     void firstDisketteVolumeIsRefused_data();
     void firstDisketteVolumeIsRefused();
     void compressedArchiveLeavesNoTemporaries_data();
@@ -264,6 +265,28 @@ void PruebaSeguridadDeDatos::undecodableOrphanIsKeptInRestos() {
     bool guardado = false;
     for (const CabeceraARJ& c : cabeceras) guardado = guardado || c.nombre == huérfano;
     QVERIFY(guardado);
+    QCOMPARE(Restos(), QStringList());
+}
+
+void PruebaSeguridadDeDatos::fileAddedWhileClosingIsNotLost() {
+    Aplicación a;
+    ArchivadorNativo nativo;
+    nativo.MuestraProgreso(false);
+    InstalaArchivador(&nativo);
+    QVERIFY(a.Crea("UNO", 1));
+    // Otro programa deja un fichero en el árbol cuando el archivo ya está escrito.
+    const QByteArray tarde = B(RutaSonidos) + "/tard\xedo.wav";
+    nativo.ObservaProgreso([&](const QString& etiqueta, int porcentaje) {
+        if (etiqueta.startsWith("Comprobando") && porcentaje == 0) EscribeEnBruto(tarde, "llega tarde");
+    });
+    CierraBaseDeDatosCompartida();
+    a.s.avisos.limpia();
+    QVERIFY(!EmpaquetaFicheroLUDEX(a.ldx("UNO")));
+    QVERIFY2(a.s.avisos.textos().join('\n').contains("ha aparecido"), qPrintable(a.s.avisos.textos().join('\n')));
+    // Sigue abierto, con todo: el archivo no ocupó el sitio de la marca.
+    QCOMPARE(QFileInfo(a.ldx("UNO")).size(), 0);
+    QCOMPARE(LeeEnBruto(tarde), QByteArray("llega tarde"));
+    QVERIFY(QFileInfo::exists(a.mdb("UNO")));
     QCOMPARE(Restos(), QStringList());
 }
 
