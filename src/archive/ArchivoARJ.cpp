@@ -610,6 +610,9 @@ bool ExtraeARJ(const QString& archivo, const QList<CabeceraARJ>& entradas, const
         qint64 fecha;
     };
     std::vector<Pendiente> directorios;
+    // Los que no vienen en el archivo (el de arriba del árbol, por ejemplo) quedan como los
+    // dejaría mkdir con la máscara del usuario.
+    std::vector<QByteArray> implícitos;
 
     // Crea los directorios de una ruta relativa (sin "..", ya revisada).
     auto creaDirectorios = [&](const QByteArray& relativa) -> bool {
@@ -620,7 +623,9 @@ bool ExtraeARJ(const QString& archivo, const QList<CabeceraARJ>& entradas, const
             const QByteArray parte = barra < 0 ? relativa : relativa.left(barra);
             if (!hechos.contains(parte)) {
                 const QByteArray absoluta = raíz + '/' + parte;
-                if (::mkdir(absoluta.constData(), 0700) != 0) {
+                if (::mkdir(absoluta.constData(), 0700) == 0) {
+                    implícitos.push_back(absoluta);
+                } else {
                     struct stat datos {};
                     if (errno != EEXIST || ::lstat(absoluta.constData(), &datos) != 0 || !S_ISDIR(datos.st_mode)) {
                         const int e = errno == EEXIST ? ENOTDIR : errno;
@@ -728,6 +733,7 @@ bool ExtraeARJ(const QString& archivo, const QList<CabeceraARJ>& entradas, const
         fallo = fallos.fallo();
         return false;
     }
+    for (const QByteArray& d : implícitos) ::chmod(d.constData(), (0777u & ~máscara) | 0700u);
     // Los de dentro antes que los de fuera: la fecha de uno no la cambia otro.
     std::sort(directorios.begin(), directorios.end(),
               [](const Pendiente& a, const Pendiente& b) { return a.ruta.size() > b.ruta.size(); });

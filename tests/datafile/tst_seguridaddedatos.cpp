@@ -437,7 +437,7 @@ void PruebaSeguridadDeDatos::extractedModesFollowTheUmask() {
 
     const ConMáscara con{mode_t(máscara)};
     QVERIFY(AbrirFicheroLUDEX(a.mdb("PERM"), a.ldx("PERM")));
-    for (const QString& d : {RutaBD, RutaDibujos, RutaSonidos, RutaVoces, RutaAVI})
+    for (const QString& d : {RutaBDActual, RutaBD, RutaDibujos, RutaSonidos, RutaVoces, RutaAVI})
         QCOMPARE(QString::number(Modo(d), 8), QString::number((0777 & ~máscara) | 0700, 8));
     for (const QString& f : {a.mdb("PERM"), RutaDibujos + "/perro.bmp"})
         QCOMPARE(QString::number(Modo(f), 8), QString::number(0666 & ~máscara, 8));
