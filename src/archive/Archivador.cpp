@@ -2,6 +2,7 @@
 
 #include "archive/ArchivadorComún.h"
 #include "archive/ArchivadorNativo.h"
+#include "archive/ArchivoARJ.h"
 #include "archive/Durabilidad.h"
 
 #include "common/Errores.h"
@@ -442,12 +443,34 @@ ArchivadorArj::Ejecución ArchivadorArj::EjecutaProceso(const Petición& petici�
 
 namespace {
 
-// Además, el programa no admite comodines en la ruta.
-bool CompruebaArchivoParaArj(const QString& archivo, Fallo& fallo) {
+// Además, el programa no admite comodines en la ruta, y un volumen de un juego de
+// diskettes no se toma por un archivo entero (el programa extraería un fichero partido
+// cortado sin decir nada).
+bool CompruebaArchivoParaArj(const QString& archivo, bool enVolúmenes, Fallo& fallo) {
     if (!CompruebaArchivo(archivo, fallo)) return false;
     if (TieneComodines(archivo)) {
         fallo = {QStringLiteral("La ruta del fichero tiene caracteres '*' o '?', que el archivador no admite."), 52};
         return false;
+    }
+    QList<CabeceraARJ> cabeceras;
+    FalloARJ f;
+    if (!enVolúmenes && !LeeCabecerasARJ(archivo, cabeceras, f) && f.clase == FalloARJ::Clase::EnVolúmenes) {
+        fallo = {f.detalle, 0};
+        return false;
+    }
+    return true;
+}
+
+// Los nombres (en bytes) de lo que guardan los volúmenes, leídos de sus cabeceras: cada
+// fichero una vez aunque esté partido. Falso si alguno no se puede leer.
+bool NombresGuardados(const QStringList& volúmenes, QSet<QByteArray>& nombres) {
+    for (const QString& v : volúmenes) {
+        QList<CabeceraARJ> cabeceras;
+        FalloARJ f;
+        if (!LeeCabecerasARJ(v, cabeceras, f) && f.clase != FalloARJ::Clase::NoNativo &&
+            f.clase != FalloARJ::Clase::EnVolúmenes)
+            return false;
+        for (const CabeceraARJ& c : cabeceras) nombres.insert(c.rutaEnBruto());
     }
     return true;
 }
@@ -458,7 +481,7 @@ ResultadoDelArchivador ArchivadorArj::Lista(const QString& archivoDado, bool enV
     const QString archivo = Absoluta(archivoDado);
     const QString encabezado = Operación(QStringLiteral("leer"), NombreDelFichero(archivo));
     Fallo fallo;
-    if (!CompruebaArchivoParaArj(archivo, fallo)) return Falla(encabezado, fallo, {}, {});
+    if (!CompruebaArchivoParaArj(archivo, enVolúmenes, fallo)) return Falla(encabezado, fallo, {}, {});
     Sesión sesión(*this);
     sesión.Etiqueta(QStringLiteral("Leyendo el fichero LUDEX ") + NombreDelFichero(archivo) + QStringLiteral(" ..."));
     QStringList argumentos{QStringLiteral("v")};
@@ -535,13 +558,16 @@ ResultadoDelArchivador ArchivadorArj::EmpaquetaEn(const QString& archivoDado, co
 
     // Lo que ha de quedar guardado: todo fichero y directorio del árbol.
     QSet<QString> esperadas;
+    QSet<QByteArray> esperadasEnBruto;
     PasosDelEmpaquetado pasos;
     pasos.rechazaComodines = true;
-    pasos.añade = [&](const QString&, const QString& relativa, const struct stat&, Fallo&) {
-        esperadas.insert(relativa);
+    pasos.añade = [&](const QByteArray&, const QByteArray& relativa, const struct stat&, Fallo&) {
+        esperadas.insert(Legible(relativa));
+        esperadasEnBruto.insert(relativa);
         return true;
     };
-    pasos.escribe = [&](const QString& provisional, const QString& primero, qint64) -> ResultadoDelArchivador {
+    pasos.escribe = [&](const QString& provisional, const QString& primero, qint64,
+                        const ContenidoDelÁrbol& leído) -> ResultadoDelArchivador {
         Sesión sesión(*this);
         sesión.Etiqueta(QStringLiteral("Empaquetando el fichero LUDEX ") + nombre + QStringLiteral(" ..."));
         SeguidorDeProgreso seguidor(sesión.Avance(), true);
@@ -599,6 +625,12 @@ ResultadoDelArchivador ArchivadorArj::EmpaquetaEn(const QString& archivoDado, co
                           0},
                          sesión.registro());
         }
+        // Los nombres exactos, en bytes: dos que sólo se distinguen en bytes que no son
+        // UTF-8 se leen iguales en el listado.
+        QSet<QByteArray> guardadasEnBruto;
+        if (!NombresGuardados(volúmenes, guardadasEnBruto) || guardadasEnBruto != esperadasEnBruto)
+            return falla({QStringLiteral("El archivo creado no coincide con el directorio de trabajo."), 0},
+                         sesión.registro());
         SeguidorDeProgreso seguidorPrueba(sesión.Avance(), false, tamaños);
         QStringList argumentosPrueba{QStringLiteral("t")};
         argumentosPrueba += ArgumentosComunes();
@@ -609,6 +641,9 @@ ResultadoDelArchivador ArchivadorArj::EmpaquetaEn(const QString& archivoDado, co
             return falla(fallo, sesión.registro());
         }
         sesión.Avanza(100);
+        Fallo cambio;
+        if (!ÁrbolSinCambios(base + QLatin1Char('/') + árbol, árbol, leído, cambio))
+            return falla(cambio, sesión.registro());
 
         // Ahora sí, a su sitio. rename sustituye de una vez al que hubiera.
         QStringList destinos;
@@ -666,7 +701,7 @@ ResultadoDelArchivador ArchivadorArj::DesempaquetaDe(const QString& archivoDado,
     };
 
     Fallo fallo;
-    if (!CompruebaArchivoParaArj(archivo, fallo)) return falla(fallo);
+    if (!CompruebaArchivoParaArj(archivo, enVolúmenes, fallo)) return falla(fallo);
     const QFileInfo infoDestino(destino);
     const QString árbol = infoDestino.fileName();
     const QString padre = infoDestino.path();
@@ -745,9 +780,11 @@ ResultadoDelArchivador ArchivadorArj::DesempaquetaDe(const QString& archivoDado,
         QHash<QString, qint64> hallados;
         QSet<QString> directoriosHallados;
         ErrorDeRecorrido error;
+        const unsigned máscara = MáscaraDeCreación();
         const bool recorrido = Recorre(
-            extraído, QString(),
-            [&](const QString& absoluta, const QString& relativa, const struct stat& datos) {
+            Codifica(extraído), QByteArray(),
+            [&](const QByteArray& absoluta, const QByteArray& relativaEnBruto, const struct stat& datos) {
+                const QString relativa = Legible(relativaEnBruto);
                 const bool esDirectorio = S_ISDIR(datos.st_mode);
                 const bool esFichero = S_ISREG(datos.st_mode) && datos.st_nlink == 1;
                 const bool primerNivelNuevo = !relativa.contains(QLatin1Char('/'));
@@ -758,9 +795,12 @@ ResultadoDelArchivador ArchivadorArj::DesempaquetaDe(const QString& archivoDado,
                     extraña = relativa;
                     return false;
                 }
+                // Los permisos guardados, con la máscara de creación del usuario; lo
+                // restaurado ha de poderse recorrer y vaciar luego.
+                const mode_t modo = datos.st_mode & 07777;
+                const mode_t debido = esDirectorio ? ((modo & ~máscara) | S_IRWXU) : (modo & ~máscara);
+                if (modo != debido) ::chmod(absoluta.constData(), debido);
                 if (esDirectorio) {
-                    // Lo restaurado ha de poderse recorrer y vaciar luego.
-                    if ((datos.st_mode & S_IRWXU) != S_IRWXU) ::chmod(Codifica(absoluta).constData(), datos.st_mode | S_IRWXU);
                     directoriosHallados.insert(relativa);
                     if (primerNivelNuevo) primerNivel = relativa;
                 } else {
@@ -775,7 +815,7 @@ ResultadoDelArchivador ArchivadorArj::DesempaquetaDe(const QString& archivoDado,
             return false;
         }
         if (!recorrido) {
-            fallo = FalloDeErrno(QStringLiteral("No se puede leer ") + error.ruta, error.errnoValor);
+            fallo = FalloDeErrno(QStringLiteral("No se puede leer ") + Legible(error.ruta), error.errnoValor);
             return false;
         }
         for (auto it = ficheros.cbegin(); it != ficheros.cend(); ++it) {
@@ -815,35 +855,39 @@ ResultadoDelArchivador VacíaÁrbolConservandoDirectorios(const QString& rutaDad
     Fallo primero;
     ErrorDeRecorrido error;
     const bool recorrido = Recorre(
-        ruta, QString(),
-        [&](const QString& absoluta, const QString& relativa, const struct stat& datos) {
-            if (!S_ISDIR(datos.st_mode) && ::unlink(Codifica(absoluta).constData()) != 0 && primero.detalle.isEmpty())
-                primero = FalloDeErrno(QStringLiteral("No se puede eliminar '") + relativa + QLatin1Char('\''), errno);
+        Codifica(ruta), QByteArray(),
+        [&](const QByteArray& absoluta, const QByteArray& relativa, const struct stat& datos) {
+            if (!S_ISDIR(datos.st_mode) && ::unlink(absoluta.constData()) != 0 && primero.detalle.isEmpty())
+                primero = FalloDeErrno(QStringLiteral("No se puede eliminar '") + Legible(relativa) + QLatin1Char('\''),
+                                       errno);
             return true;
         },
         error);
     if (!primero.detalle.isEmpty()) return Falla(encabezado, primero, {}, {});
     if (!recorrido)
-        return Falla(encabezado, FalloDeErrno(QStringLiteral("No se puede leer ") + error.ruta, error.errnoValor), {}, {});
+        return Falla(encabezado, FalloDeErrno(QStringLiteral("No se puede leer ") + Legible(error.ruta), error.errnoValor),
+                     {}, {});
     ResultadoDelArchivador r;
     r.ok = true;
     return r;
 }
 
 void EliminaProvisionalesDelArchivador(const QString& directorio) {
-    const QDir dir(directorio);
-    const QStringList nombres =
-        dir.entryList({QStringLiteral(".ludex-empaquetando-*"), QStringLiteral(".ludex-desempaquetando-*"),
-                       QStringLiteral(".ludex-borrando-*")},
-                      QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::CaseSensitive);
-    for (const QString& nombre : nombres) {
-        const QString ruta = dir.filePath(nombre);
-        // Un enlace con ese nombre no se sigue: sólo se quita el enlace.
-        if (EsDirectorioReal(ruta))
-            QDir(ruta).removeRecursively();
-        else
-            QFile::remove(ruta);
-    }
+    // Con los nombres en bytes y sin seguir enlaces (un enlace con ese nombre sólo se
+    // quita): lo de dentro puede tener nombres que no son UTF-8.
+    static const QByteArray prefijos[] = {".ludex-empaquetando-", ".ludex-desempaquetando-", ".ludex-borrando-"};
+    const QByteArray dir = Codifica(directorio);
+    QList<QByteArray> quitar;
+    ErrorDeRecorrido error;
+    Recorre(
+        dir, QByteArray(),
+        [&](const QByteArray& absoluta, const QByteArray& relativa, const struct stat&) {
+            for (const QByteArray& p : prefijos)
+                if (relativa.startsWith(p)) quitar.append(absoluta);
+            return true;
+        },
+        error, false);
+    for (const QByteArray& ruta : quitar) BorraÁrbol(ruta);
 }
 
 void AvisaFalloDelArchivador(const ResultadoDelArchivador& resultado) {

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <cerrno>
 #include <cstdio>
@@ -100,25 +99,42 @@ bool CompruebaArchivo(const QString& archivo, Fallo& fallo) {
     return true;
 }
 
-bool Recorre(const QString& directorio, const QString& relativo, const Visita& visita, ErrorDeRecorrido& error) {
-    QDir dir(directorio);
-    errno = 0;
-    if (!dir.isReadable()) {
-        error = {directorio, errno ? errno : EACCES};
+bool TieneCaracteresDeControl(const QByteArray& nombre) {
+    for (char c : nombre)
+        if (quint8(c) < 0x20 || quint8(c) == 0x7F) return true;
+    return false;
+}
+
+bool ÁrbolSinCambios(const QString& raíz, const QString& árbol, const ContenidoDelÁrbol& leído, Fallo& fallo) {
+    qint64 hallados = 0;
+    QByteArray distinto;
+    ErrorDeRecorrido error;
+    const bool recorrido = Recorre(
+        Codifica(raíz), Codifica(árbol),
+        [&](const QByteArray&, const QByteArray& relativa, const struct stat& datos) {
+            const auto it = leído.constFind(relativa);
+            const qint64 tamaño = S_ISDIR(datos.st_mode) ? -1 : qint64(datos.st_size);
+            if (it == leído.cend() || it.value() != tamaño) {
+                distinto = relativa;
+                return false;
+            }
+            ++hallados;
+            return true;
+        },
+        error);
+    if (!distinto.isEmpty()) {
+        fallo = {QStringLiteral("'") + Legible(distinto) +
+                     QStringLiteral("' ha aparecido o ha cambiado en el directorio de trabajo mientras se guardaba."),
+                 0};
         return false;
     }
-    const QStringList nombres =
-        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString& nombre : nombres) {
-        const QString absoluta = directorio + QLatin1Char('/') + nombre;
-        const QString relativa = relativo.isEmpty() ? nombre : relativo + QLatin1Char('/') + nombre;
-        struct stat datos {};
-        if (::lstat(Codifica(absoluta).constData(), &datos) != 0) {
-            error = {absoluta, errno};
-            return false;
-        }
-        if (!visita(absoluta, relativa, datos)) return false;
-        if (S_ISDIR(datos.st_mode) && !Recorre(absoluta, relativa, visita, error)) return false;
+    if (!recorrido) {
+        fallo = FalloDeErrno(QStringLiteral("No se puede leer ") + Legible(error.ruta), error.errnoValor);
+        return false;
+    }
+    if (hallados != leído.size()) {
+        fallo = {QStringLiteral("Algo ha desaparecido del directorio de trabajo mientras se guardaba."), 0};
+        return false;
     }
     return true;
 }
@@ -149,45 +165,46 @@ ResultadoDelArchivador Empaqueta(const QString& archivo, const QString& base, co
     // Lo que ha de quedar guardado: todo fichero y directorio del árbol. Un enlace o un
     // fichero especial no se puede guardar sin salir del árbol: se rechaza.
     qint64 bytes = 0;
-    qint64 cuántos = 0;
+    ContenidoDelÁrbol leído;
     Fallo problema;
     ErrorDeRecorrido error;
     const bool recorrido = Recorre(
-        raíz, árbol,
-        [&](const QString& absoluta, const QString& relativa, const struct stat& datos) {
+        Codifica(raíz), Codifica(árbol),
+        [&](const QByteArray& absoluta, const QByteArray& relativa, const struct stat& datos) {
             if (TieneCaracteresDeControl(relativa)) {
-                problema = {QStringLiteral("El nombre de '") + relativa +
+                problema = {QStringLiteral("El nombre de '") + Legible(relativa) +
                                 QStringLiteral("' tiene caracteres de control y no se puede guardar."),
                             52};
                 return false;
             }
             if (!S_ISDIR(datos.st_mode) && !S_ISREG(datos.st_mode)) {
-                problema = {QStringLiteral("El directorio de trabajo contiene '") + relativa +
+                problema = {QStringLiteral("El directorio de trabajo contiene '") + Legible(relativa) +
                                 QStringLiteral("', que es un enlace o un fichero especial y no se puede guardar."),
                             0};
                 return false;
             }
             if (!pasos.añade(absoluta, relativa, datos, problema)) return false;
             if (S_ISREG(datos.st_mode)) bytes += datos.st_size;
-            ++cuántos;
+            leído.insert(relativa, S_ISDIR(datos.st_mode) ? -1 : qint64(datos.st_size));
             return true;
         },
         error);
     if (!problema.detalle.isEmpty()) return falla(problema);
-    if (!recorrido) return falla(FalloDeErrno(QStringLiteral("No se puede leer ") + error.ruta, error.errnoValor));
-    if (cuántos == 0)
+    if (!recorrido) return falla(FalloDeErrno(QStringLiteral("No se puede leer ") + Legible(error.ruta), error.errnoValor));
+    if (leído.isEmpty())
         return falla({QStringLiteral("El directorio de trabajo ") + raíz + QStringLiteral(" está vacío."), 0});
 
     // El provisional va junto al destino (mismo disco: el cambio final es de una vez) y
     // en un directorio oculto que la limpieza del arranque reconoce y que no sale en la
     // lista de ficheros LUDEX.
     const QString nombre = NombreDelFichero(archivo);
-    QTemporaryDir provisional(infoArchivo.path() + QStringLiteral("/.ludex-empaquetando-XXXXXX"));
-    if (!provisional.isValid())
+    DirectorioProvisional provisional(infoArchivo.path() + QStringLiteral("/.ludex-empaquetando-XXXXXX"));
+    if (!provisional.válido())
         return falla({QStringLiteral("No se puede crear un directorio provisional junto a ") + nombre +
-                          QStringLiteral(": ") + provisional.errorString() + QLatin1Char('.'),
+                          QStringLiteral(": ") + provisional.error() + QLatin1Char('.'),
                       NúmeroDeErrorDeErrno(errno)});
-    return pasos.escribe(provisional.path(), provisional.path() + QLatin1Char('/') + infoArchivo.fileName(), bytes);
+    return pasos.escribe(provisional.ruta(), provisional.ruta() + QLatin1Char('/') + infoArchivo.fileName(), bytes,
+                         leído);
 }
 
 // ------------------------------------------------------------------ desempaquetar
@@ -200,7 +217,7 @@ ResultadoDelArchivador Desempaqueta(const QString& destino, const FallaCon& fall
     Fallo fallo;
 
     // El destino puede tener directorios, pero ningún fichero: nada se sobrescribe.
-    QStringList esqueleto;
+    QList<QByteArray> esqueleto;
     const bool destinoExiste = Existe(destino);
     auto compruebaDestino = [&]() -> bool {
         esqueleto.clear();
@@ -209,11 +226,11 @@ ResultadoDelArchivador Desempaqueta(const QString& destino, const FallaCon& fall
             fallo = {destino + QStringLiteral(" no es un directorio."), 75};
             return false;
         }
-        QString fichero;
+        QByteArray fichero;
         ErrorDeRecorrido error;
         const bool bien = Recorre(
-            destino, QString(),
-            [&](const QString&, const QString& relativa, const struct stat& datos) {
+            Codifica(destino), QByteArray(),
+            [&](const QByteArray&, const QByteArray& relativa, const struct stat& datos) {
                 if (!S_ISDIR(datos.st_mode)) {
                     fichero = relativa;
                     return false;
@@ -224,12 +241,12 @@ ResultadoDelArchivador Desempaqueta(const QString& destino, const FallaCon& fall
             error);
         if (!fichero.isEmpty()) {
             fallo = {QStringLiteral("El directorio de trabajo ") + destino + QStringLiteral(" contiene ficheros ('") +
-                         fichero + QStringLiteral("'), que no se sobrescriben."),
+                         Legible(fichero) + QStringLiteral("'), que no se sobrescriben."),
                      58};
             return false;
         }
         if (!bien) {
-            fallo = FalloDeErrno(QStringLiteral("No se puede leer ") + error.ruta, error.errnoValor);
+            fallo = FalloDeErrno(QStringLiteral("No se puede leer ") + Legible(error.ruta), error.errnoValor);
             return false;
         }
         return true;
@@ -237,12 +254,13 @@ ResultadoDelArchivador Desempaqueta(const QString& destino, const FallaCon& fall
     if (!compruebaDestino()) return falla(fallo);
     if (pasos.antes && !pasos.antes(fallo)) return falla(fallo);
 
-    QTemporaryDir provisional(padre + QStringLiteral("/.ludex-desempaquetando-XXXXXX"));
-    if (!provisional.isValid())
+    // Se borra entero en cualquier salida, tenga los nombres que tenga lo extraído.
+    DirectorioProvisional provisional(padre + QStringLiteral("/.ludex-desempaquetando-XXXXXX"));
+    if (!provisional.válido())
         return falla({QStringLiteral("No se puede crear un directorio provisional en ") + padre + QStringLiteral(": ") +
-                          provisional.errorString() + QLatin1Char('.'),
+                          provisional.error() + QLatin1Char('.'),
                       NúmeroDeErrorDeErrno(errno)});
-    const QString extraído = provisional.path() + QStringLiteral("/extraído");
+    const QString extraído = provisional.ruta() + QStringLiteral("/extraído");
     if (!QDir().mkdir(extraído)) return falla(FalloDeErrno(QStringLiteral("No se puede crear ") + extraído, errno));
 
     QString primerNivel;
@@ -253,23 +271,29 @@ ResultadoDelArchivador Desempaqueta(const QString& destino, const FallaCon& fall
     const QString nuevo = extraído + QLatin1Char('/') + (primerNivel.isEmpty() ? árbol : primerNivel);
     if (!EsDirectorioReal(nuevo) && !QDir().mkdir(nuevo))
         return falla(FalloDeErrno(QStringLiteral("No se puede crear ") + nuevo, errno));
-    for (const QString& relativa : esqueleto) {
-        QString actual = nuevo;
-        for (const QString& parte : relativa.split(QLatin1Char('/'))) {
-            const QStringList hay = QDir(actual).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-            QString elegido = parte;
-            for (const QString& h : hay)
-                if (h.compare(parte, Qt::CaseInsensitive) == 0) elegido = h;
-            actual += QLatin1Char('/') + elegido;
-            if (!EsDirectorioReal(actual) && !QDir().mkdir(actual))
-                return falla(FalloDeErrno(QStringLiteral("No se puede crear ") + actual, errno));
+    for (const QByteArray& relativa : esqueleto) {
+        QByteArray actual = Codifica(nuevo);
+        for (const QByteArray& parte : relativa.split('/')) {
+            QByteArray elegido = parte;
+            struct stat datos {};
+            if (::lstat((actual + '/' + parte).constData(), &datos) != 0 && Codifica(Legible(parte)) == parte) {
+                // El mismo directorio con otras mayúsculas (un archivo de MS-DOS).
+                const QString buscado = Legible(parte);
+                const QStringList hay = QDir(Legible(actual)).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+                for (const QString& h : hay)
+                    if (h.compare(buscado, Qt::CaseInsensitive) == 0) elegido = Codifica(h);
+            }
+            actual += '/' + elegido;
+            if (::lstat(actual.constData(), &datos) == 0 && S_ISDIR(datos.st_mode)) continue;
+            if (::mkdir(actual.constData(), 0777) != 0)
+                return falla(FalloDeErrno(QStringLiteral("No se puede crear ") + Legible(actual), errno));
         }
     }
 
     // El cambio: el destino anterior (sólo directorios) se aparta dentro del provisional,
     // el nuevo ocupa su sitio, y si algo falla se deshace.
     if (!compruebaDestino()) return falla(fallo);
-    const QString apartado = provisional.path() + QStringLiteral("/anterior");
+    const QString apartado = provisional.ruta() + QStringLiteral("/anterior");
     if (destinoExiste && !Renombra(destino, apartado))
         return falla(FalloDeErrno(QStringLiteral("No se puede apartar ") + destino, errno));
     if (!Renombra(nuevo, destino)) {

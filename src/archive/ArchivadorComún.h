@@ -4,8 +4,10 @@
 // junto al destino. Cada uno pone el paso que de verdad escribe o extrae. Sólo para
 // Archivador.cpp y ArchivadorNativo.cpp.
 #include "archive/Archivador.h"
+#include "archive/NombresEnBruto.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -18,6 +20,7 @@ QByteArray Codifica(const QString& ruta);
 QString NombreDelFichero(const QString& archivo);
 QString Absoluta(const QString& ruta);
 bool TieneCaracteresDeControl(const QString& texto);
+bool TieneCaracteresDeControl(const QByteArray& nombre);
 bool TieneComodines(const QString& texto);
 bool EsDirectorioReal(const QString& ruta);
 bool Existe(const QString& ruta);
@@ -41,15 +44,20 @@ ResultadoDelArchivador Falla(const QString& encabezado, const Fallo& fallo, cons
 // El archivo ha de existir y no estar vacío (el marcador de un fichero abierto).
 bool CompruebaArchivo(const QString& archivo, Fallo& fallo);
 
-// Recorre un árbol sin seguir enlaces, en orden de nombre. visita recibe la ruta
-// absoluta, la relativa al comienzo y el lstat; devuelve falso para parar. Un
-// directorio que no se puede leer también para, con su error en error.
-struct ErrorDeRecorrido {
-    QString ruta;
-    int errnoValor = 0;
-};
-using Visita = std::function<bool(const QString&, const QString&, const struct stat&)>;
-bool Recorre(const QString& directorio, const QString& relativo, const Visita& visita, ErrorDeRecorrido& error);
+// El recorrido de los árboles, con los nombres en bytes (NombresEnBruto.h).
+using Visita = VisitaEnBruto;
+inline bool Recorre(const QByteArray& directorio, const QByteArray& relativo, const Visita& visita,
+                    ErrorDeRecorrido& error, bool subdirectorios = true) {
+    return RecorreEnBruto(directorio, relativo, visita, error, subdirectorios);
+}
+
+// Lo que se ha leído del árbol al empaquetarlo: ruta relativa en bytes -> tamaño (-1 los
+// directorios).
+using ContenidoDelÁrbol = QHash<QByteArray, qint64>;
+// Antes de que el archivo ocupe su sitio: el árbol ha de tener todavía justo lo que se
+// leyó (nada nuevo, nada de menos, ningún tamaño distinto); si no, lo nuevo no quedaría
+// guardado. Falso con el primero que no.
+bool ÁrbolSinCambios(const QString& raíz, const QString& árbol, const ContenidoDelÁrbol& leído, Fallo& fallo);
 
 using FallaCon = std::function<ResultadoDelArchivador(const Fallo&)>;
 
@@ -58,9 +66,12 @@ using FallaCon = std::function<ResultadoDelArchivador(const Fallo&)>;
 // archivo; escribe hace el archivo en nuevo (dentro del provisional) y lo pone en su sitio.
 struct PasosDelEmpaquetado {
     bool rechazaComodines = false;   // el programa arj no admite '*', '?' ni un árbol "-..."
-    std::function<bool(const QString& absoluta, const QString& relativa, const struct stat& datos, Fallo& problema)>
+    std::function<bool(const QByteArray& absoluta, const QByteArray& relativa, const struct stat& datos, Fallo& problema)>
         añade;
-    std::function<ResultadoDelArchivador(const QString& provisional, const QString& nuevo, qint64 bytes)> escribe;
+    // leído: todo lo que se ha recorrido, para ÁrbolSinCambios.
+    std::function<ResultadoDelArchivador(const QString& provisional, const QString& nuevo, qint64 bytes,
+                                         const ContenidoDelÁrbol& leído)>
+        escribe;
 };
 ResultadoDelArchivador Empaqueta(const QString& archivo, const QString& base, const QString& árbol,
                                  const FallaCon& falla, const PasosDelEmpaquetado& pasos);

@@ -113,6 +113,27 @@ ArchivadorNativo::ArchivadorNativo(ArchivadorArj& programa) : externo_(&programa
 
 ArchivadorNativo::~ArchivadorNativo() = default;
 
+bool ArchivadorNativo::Cabeceras(const QString& archivo, QList<CabeceraARJ>& cabeceras, FalloARJ& fallo) {
+    struct stat datos {};
+    const bool conDatos = ::stat(Codifica(archivo).constData(), &datos) == 0;
+    const struct stat& antes = últimas_.datos;
+    if (conDatos && últimas_.archivo == archivo && datos.st_dev == antes.st_dev && datos.st_ino == antes.st_ino &&
+        datos.st_size == antes.st_size && datos.st_mtim.tv_sec == antes.st_mtim.tv_sec &&
+        datos.st_mtim.tv_nsec == antes.st_mtim.tv_nsec && datos.st_ctim.tv_sec == antes.st_ctim.tv_sec &&
+        datos.st_ctim.tv_nsec == antes.st_ctim.tv_nsec) {
+        cabeceras = últimas_.cabeceras;
+        fallo = últimas_.fallo;
+        return últimas_.bien;
+    }
+    const bool bien = LeeCabecerasARJ(archivo, cabeceras, fallo);
+    // Un fallo del disco no se recuerda: la próxima vez se vuelve a leer.
+    if (conDatos && fallo.clase != FalloARJ::Clase::Sistema)
+        últimas_ = {archivo, datos, bien, cabeceras, fallo};
+    else
+        últimas_ = {};
+    return bien;
+}
+
 ArchivadorArj& ArchivadorNativo::programa() {
     if (externo_) return *externo_;
     const QString ruta = ProgramaArchivador();
@@ -133,7 +154,7 @@ ResultadoDelArchivador ArchivadorNativo::Lista(const QString& archivoDado, bool 
     if (!CompruebaArchivo(archivo, fallo)) return Falla(encabezado, fallo);
     QList<CabeceraARJ> cabeceras;
     FalloARJ f;
-    if (!LeeCabecerasARJ(archivo, cabeceras, f)) {
+    if (!Cabeceras(archivo, cabeceras, f)) {
         if (f.clase == FalloARJ::Clase::NoNativo) return programa().Lista(archivo, false);
         return Falla(encabezado, DeARJ(f));
     }
@@ -152,7 +173,7 @@ ResultadoDelArchivador ArchivadorNativo::Prueba(const QString& archivoDado, bool
     if (!CompruebaArchivo(archivo, fallo)) return Falla(encabezado, fallo);
     QList<CabeceraARJ> cabeceras;
     FalloARJ f;
-    if (!LeeCabecerasARJ(archivo, cabeceras, f)) {
+    if (!Cabeceras(archivo, cabeceras, f)) {
         if (f.clase == FalloARJ::Clase::NoNativo) return programa().Prueba(archivo, false);
         return Falla(encabezado, DeARJ(f));
     }
@@ -182,21 +203,23 @@ ResultadoDelArchivador ArchivadorNativo::Empaqueta(const QString& archivoDado, c
     // Lo que ha de quedar guardado: todo fichero y directorio del árbol, con nombres y
     // tamaños que quepan en el archivo.
     struct Pendiente {
-        QString absoluta;
-        QString relativa;
+        QByteArray absoluta;
+        QByteArray relativa;
         bool directorio;
         qint64 tamaño;
     };
     QList<Pendiente> pendientes;
     PasosDelEmpaquetado pasos;
-    pasos.añade = [&](const QString& absoluta, const QString& relativa, const struct stat& datos, Fallo& problema) {
-        if (Codifica(relativa).size() > LongitudMáximaDeNombreARJ) {
-            problema = {QStringLiteral("La ruta de '") + relativa + QStringLiteral("' es demasiado larga para el archivo."),
+    pasos.añade = [&](const QByteArray& absoluta, const QByteArray& relativa, const struct stat& datos,
+                      Fallo& problema) {
+        if (relativa.size() > LongitudMáximaDeNombreARJ) {
+            problema = {QStringLiteral("La ruta de '") + Legible(relativa) +
+                            QStringLiteral("' es demasiado larga para el archivo."),
                         64};
             return false;
         }
         if (S_ISREG(datos.st_mode) && datos.st_size > qint64(0xFFFFFFFFu)) {
-            problema = {QStringLiteral("El fichero '") + relativa +
+            problema = {QStringLiteral("El fichero '") + Legible(relativa) +
                             QStringLiteral("' es demasiado grande para el archivo (más de 4 GB)."),
                         0};
             return false;
@@ -204,39 +227,42 @@ ResultadoDelArchivador ArchivadorNativo::Empaqueta(const QString& archivoDado, c
         pendientes.append({absoluta, relativa, S_ISDIR(datos.st_mode), qint64(datos.st_size)});
         return true;
     };
-    pasos.escribe = [&](const QString&, const QString& nuevo, qint64 bytes) -> ResultadoDelArchivador {
+    pasos.escribe = [&](const QString&, const QString& nuevo, qint64 bytes,
+                        const ContenidoDelÁrbol& leído) -> ResultadoDelArchivador {
         Sesión sesión(*this);
         sesión.Etiqueta(QStringLiteral("Empaquetando el fichero LUDEX ") + nombre + QStringLiteral(" ..."), bytes);
         EscritorARJ escritor;
         FalloARJ f;
         if (!escritor.Abre(nuevo, Codifica(infoArchivo.fileName()), Fecha(QDateTime::currentSecsSinceEpoch()), f))
             return falla(DeARJ(f));
-        QHash<QString, qint64> esperadas;
+        // Los nombres se guardan con sus bytes, sean o no UTF-8.
+        QHash<QByteArray, qint64> esperadas;
         for (const Pendiente& p : pendientes) {
-            const QByteArray nombreGuardado = Codifica(p.relativa);
+            const QByteArray& nombreGuardado = p.relativa;
+            const QString legible = Legible(p.relativa);
             if (p.directorio) {
                 struct stat datos {};
-                if (::lstat(Codifica(p.absoluta).constData(), &datos) != 0)
-                    return falla(FalloDeErrno(QStringLiteral("No se puede leer '") + p.relativa + QLatin1Char('\''), errno));
+                if (::lstat(p.absoluta.constData(), &datos) != 0)
+                    return falla(FalloDeErrno(QStringLiteral("No se puede leer '") + legible + QLatin1Char('\''), errno));
                 if (!escritor.AñadeDirectorio(nombreGuardado, datos.st_mode & 07777, Fecha(datos.st_mtime), f))
                     return falla(DeARJ(f));
                 esperadas.insert(p.relativa, 0);
                 continue;
             }
-            const int fd = ::open(Codifica(p.absoluta).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-            if (fd < 0) return falla(FalloDeErrno(QStringLiteral("No se puede leer '") + p.relativa + QLatin1Char('\''), errno));
+            const int fd = ::open(p.absoluta.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+            if (fd < 0) return falla(FalloDeErrno(QStringLiteral("No se puede leer '") + legible + QLatin1Char('\''), errno));
             struct stat datos {};
             bool bien = ::fstat(fd, &datos) == 0;
             const int e = errno;
             if (bien && !S_ISREG(datos.st_mode)) {
                 ::close(fd);
-                return falla({QStringLiteral("El directorio de trabajo contiene '") + p.relativa +
+                return falla({QStringLiteral("El directorio de trabajo contiene '") + legible +
                                   QStringLiteral("', que es un enlace o un fichero especial y no se puede guardar."),
                               0});
             }
             if (!bien) {
                 ::close(fd);
-                return falla(FalloDeErrno(QStringLiteral("No se puede leer '") + p.relativa + QLatin1Char('\''), e));
+                return falla(FalloDeErrno(QStringLiteral("No se puede leer '") + legible + QLatin1Char('\''), e));
             }
             bien = escritor.AñadeFichero(nombreGuardado, fd, datos.st_size, datos.st_mode & 07777, Fecha(datos.st_mtime), f,
                                          sesión.Avance());
@@ -257,8 +283,8 @@ ResultadoDelArchivador ArchivadorNativo::Empaqueta(const QString& archivoDado, c
             leído.detalle = QStringLiteral("El archivo creado no pasa la comprobación. ") + leído.detalle;
             return falla(leído);
         }
-        QHash<QString, qint64> guardadas;
-        for (const CabeceraARJ& c : cabeceras) guardadas.insert(c.ruta, c.esDirectorio() ? 0 : qint64(c.tamañoOriginal));
+        QHash<QByteArray, qint64> guardadas;
+        for (const CabeceraARJ& c : cabeceras) guardadas.insert(c.nombre, c.esDirectorio() ? 0 : qint64(c.tamañoOriginal));
         if (guardadas != esperadas || cabeceras.size() != pendientes.size() || QFileInfo(nuevo).size() != escritos)
             return falla({QStringLiteral("El archivo creado no coincide con el directorio de trabajo."), 0});
         if (compruebaDatos_ && !PruebaDatosARJ(nuevo, cabeceras, f, sesión.Avance())) {
@@ -267,6 +293,9 @@ ResultadoDelArchivador ArchivadorNativo::Empaqueta(const QString& archivoDado, c
             return falla(leído);
         }
         sesión.Porcentaje(100);
+        // Y el árbol, que se va a quitar, ha de seguir siendo lo guardado.
+        Fallo cambio;
+        if (!ÁrbolSinCambios(base + QLatin1Char('/') + árbol, árbol, leído, cambio)) return falla(cambio);
 
         // Ahora sí, a su sitio, de una vez.
         if (!SustituyeFichero(nuevo, archivo))
@@ -295,7 +324,7 @@ ResultadoDelArchivador ArchivadorNativo::Desempaqueta(const QString& archivoDado
     if (!CompruebaArchivo(archivo, fallo)) return falla(fallo);
     QList<CabeceraARJ> cabeceras;
     FalloARJ f;
-    if (!LeeCabecerasARJ(archivo, cabeceras, f)) {
+    if (!Cabeceras(archivo, cabeceras, f)) {
         if (f.clase == FalloARJ::Clase::NoNativo) return programa().Desempaqueta(archivo, destino);
         return falla(DeARJ(f));
     }
@@ -313,10 +342,6 @@ ResultadoDelArchivador ArchivadorNativo::Desempaqueta(const QString& archivoDado
     for (const CabeceraARJ& c : cabeceras) {
         QString razón = ArchivadorArj::RazónDeEntradaInsegura(c.ruta, árbol);
         if (razón.isEmpty() && c.esEspecial()) razón = QStringLiteral("es un enlace o un fichero especial");
-        QByteArray guardado = c.nombre;
-        if (c.sistema != SistemaARJUNIX && c.sistema != 8) guardado.replace('\\', '/');
-        if (razón.isEmpty() && Codifica(c.ruta) != guardado)
-            razón = QStringLiteral("tiene un nombre que no se puede escribir");
         const QString limpia = QDir::cleanPath(c.ruta);
         const QString primero = limpia.section(QLatin1Char('/'), 0, 0);
         if (razón.isEmpty() && !limpia.contains(QLatin1Char('/')) && !c.esDirectorio())

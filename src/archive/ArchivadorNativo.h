@@ -9,6 +9,9 @@
 // Los juegos de diskettes (comprimidos, en volúmenes) y los archivos que no se pueden
 // leer aquí (entradas comprimidas) los hace el programa arj, con un ArchivadorArj.
 #include "archive/Archivador.h"
+#include "archive/ArchivoARJ.h"
+
+#include <sys/stat.h>
 
 #include <memory>
 
@@ -44,6 +47,18 @@ public:
 
 private:
     class Sesión;
+
+    // Las cabeceras del archivo (LeeCabecerasARJ), o las de la última vez si el fichero no
+    // ha cambiado: abrir lo lista y después lo desempaqueta.
+    bool Cabeceras(const QString& archivo, QList<CabeceraARJ>& cabeceras, FalloARJ& fallo);
+    struct CabecerasLeídas {
+        QString archivo;
+        struct stat datos {};
+        bool bien = false;
+        QList<CabeceraARJ> cabeceras;
+        FalloARJ fallo;
+    };
+    CabecerasLeídas últimas_;
 
     ArchivadorArj* externo_ = nullptr;
     std::unique_ptr<ArchivadorArj> propio_;

@@ -1,6 +1,7 @@
 #include "archive/ArchivoARJ.h"
 
 #include "common/Errores.h"
+#include "archive/NombresEnBruto.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -305,6 +306,15 @@ private:
 
 // ------------------------------------------------------------------ cabeceras
 
+bool CabeceraARJ::esPartida() const { return (banderas & (kSigueEnOtroVolumen | kVieneDeOtroVolumen)) != 0; }
+
+QByteArray CabeceraARJ::rutaEnBruto() const {
+    QByteArray r = nombre;
+    // Los sistemas de rutas con "\" guardan así el separador.
+    if (sistema != SistemaARJUNIX && sistema != 8) r.replace('\\', '/');
+    return r;
+}
+
 bool CabeceraARJ::esNativa() const {
     return método == 0 && (banderas & (kCifrada | kSigueEnOtroVolumen | kVieneDeOtroVolumen)) == 0;
 }
@@ -446,7 +456,11 @@ bool LeeCabecerasARJ(const QString& archivo, QList<CabeceraARJ>& entradas, Fallo
     if (básica.size() < kFijaPrincipal || quint8(básica.at(0)) < 30 || quint8(básica.at(6)) != TipoARJPrincipal)
         return Daño(fallo, QStringLiteral("El archivo ARJ está dañado: su cabecera principal no se entiende."));
     const quint8 banderasPrincipales = quint8(básica.at(4));
-    bool nativo = (banderasPrincipales & (kCifrada | kSigueEnOtroVolumen)) == 0;
+    bool nativo = (banderasPrincipales & kCifrada) == 0;
+    // Un volumen de un juego: lo que tiene no es el árbol entero (un fichero partido
+    // estaría cortado), aunque lo guardado en él se pueda leer.
+    // (en la cabecera principal 0x08 es otra cosa: la protección del archivo).
+    bool partido = (banderasPrincipales & kSigueEnOtroVolumen) != 0;
 
     for (;;) {
         const qint64 comienzo = posición;
@@ -482,8 +496,17 @@ bool LeeCabecerasARJ(const QString& archivo, QList<CabeceraARJ>& entradas, Fallo
             return Daño(fallo, QStringLiteral("El archivo ARJ está dañado: la entrada ") + NombreLegible(e) +
                                    QStringLiteral(" no cuadra en sus tamaños."));
         if (!e.esNativa()) nativo = false;
+        if (e.esPartida()) partido = true;
         posición += e.tamañoComprimido;
         entradas.append(e);
+    }
+    if (partido) {
+        fallo = {FalloARJ::Clase::EnVolúmenes,
+                 QStringLiteral("Es parte de un juego de diskettes (un archivo ARJ en varios volúmenes) y solo no "
+                                "guarda el fichero LUDEX entero: ábralo con 'Abrir desde diskettes...', con todos sus "
+                                "volúmenes."),
+                 0};
+        return false;
     }
     if (!nativo) {
         fallo = {FalloARJ::Clase::NoNativo,
@@ -528,8 +551,8 @@ bool CoincideConÁrbolARJ(const QList<CabeceraARJ>& entradas, const QString& dir
     std::vector<char> búfer(size_t(1024 * 1024));
     for (const CabeceraARJ& e : entradas) {
         if (e.esDirectorio()) continue;
-        const QString ruta = directorio + QLatin1Char('/') + e.ruta;
-        Fd fd(::open(Codifica(ruta).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        const QByteArray ruta = Codifica(directorio) + '/' + e.rutaEnBruto();
+        Fd fd(::open(ruta.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
         struct stat datos {};
         if (fd.get() < 0 || ::fstat(fd.get(), &datos) != 0 || !S_ISREG(datos.st_mode)) {
             diferencia = NombreLegible(e) + QStringLiteral(" no está");
@@ -572,6 +595,7 @@ bool ExtraeARJ(const QString& archivo, const QList<CabeceraARJ>& entradas, const
     ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
     LectorSecuencial lector(fd.get());
     const QByteArray raíz = Codifica(directorio);
+    const unsigned máscara = MáscaraDeCreación();
     bool conNúcleo = true;
     PrimerFalloARJ fallos;
     // Los hilos terminan (y se esperan) antes de cerrar el archivo: se declaran después.
@@ -586,6 +610,9 @@ bool ExtraeARJ(const QString& archivo, const QList<CabeceraARJ>& entradas, const
         qint64 fecha;
     };
     std::vector<Pendiente> directorios;
+    // Los que no vienen en el archivo (el de arriba del árbol, por ejemplo) quedan como los
+    // dejaría mkdir con la máscara del usuario.
+    std::vector<QByteArray> implícitos;
 
     // Crea los directorios de una ruta relativa (sin "..", ya revisada).
     auto creaDirectorios = [&](const QByteArray& relativa) -> bool {
@@ -596,7 +623,9 @@ bool ExtraeARJ(const QString& archivo, const QList<CabeceraARJ>& entradas, const
             const QByteArray parte = barra < 0 ? relativa : relativa.left(barra);
             if (!hechos.contains(parte)) {
                 const QByteArray absoluta = raíz + '/' + parte;
-                if (::mkdir(absoluta.constData(), 0700) != 0) {
+                if (::mkdir(absoluta.constData(), 0700) == 0) {
+                    implícitos.push_back(absoluta);
+                } else {
                     struct stat datos {};
                     if (errno != EEXIST || ::lstat(absoluta.constData(), &datos) != 0 || !S_ISDIR(datos.st_mode)) {
                         const int e = errno == EEXIST ? ENOTDIR : errno;
@@ -616,7 +645,7 @@ bool ExtraeARJ(const QString& archivo, const QList<CabeceraARJ>& entradas, const
     for (const CabeceraARJ& e : entradas) {
         // Ruta limpia, relativa: quien llama ya ha rechazado las peligrosas.
         QByteArray relativa;
-        for (const QByteArray& parte : Codifica(e.ruta).split('/')) {
+        for (const QByteArray& parte : e.rutaEnBruto().split('/')) {
             if (parte.isEmpty() || parte == ".") continue;
             if (parte == "..") return Daño(fallo, QStringLiteral("La entrada ") + NombreLegible(e) +
                                                       QStringLiteral(" sube de directorio."));
@@ -626,7 +655,7 @@ bool ExtraeARJ(const QString& archivo, const QList<CabeceraARJ>& entradas, const
         if (relativa.isEmpty()) return Daño(fallo, QStringLiteral("Una entrada del archivo no tiene nombre."));
         if (e.esDirectorio()) {
             if (!creaDirectorios(relativa)) return false;
-            directorios.push_back({relativa, e.permisos() | 0700u, e.segundosUnix()});
+            directorios.push_back({relativa, (e.permisos() & ~máscara) | 0700u, e.segundosUnix()});
             continue;
         }
         if (!e.esFichero() || !e.esNativa())
@@ -635,7 +664,9 @@ bool ExtraeARJ(const QString& archivo, const QList<CabeceraARJ>& entradas, const
         const qsizetype barra = relativa.lastIndexOf('/');
         if (barra > 0 && !creaDirectorios(relativa.left(barra))) return false;
         const QByteArray absoluta = raíz + '/' + relativa;
-        Fd salida(::open(absoluta.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        // Con sus permisos desde el principio: el núcleo les aplica la máscara de creación
+        // (el directorio provisional no deja entrar a nadie mientras tanto).
+        Fd salida(::open(absoluta.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, e.permisos()));
         if (salida.get() < 0) {
             if (errno == EEXIST)
                 return Daño(fallo, QStringLiteral("El archivo ARJ está dañado: la entrada ") + NombreLegible(e) +
@@ -692,7 +723,6 @@ bool ExtraeARJ(const QString& archivo, const QList<CabeceraARJ>& entradas, const
         }
         bytes += copiados;
         if (avance) avance(bytes);
-        ::fchmod(salida.get(), e.permisos());
         const struct timespec tiempos[2] = {{time_t(e.segundosUnix()), 0}, {time_t(e.segundosUnix()), 0}};
         ::futimens(salida.get(), tiempos);
         if (salida.Cierra() != 0)
@@ -703,6 +733,7 @@ bool ExtraeARJ(const QString& archivo, const QList<CabeceraARJ>& entradas, const
         fallo = fallos.fallo();
         return false;
     }
+    for (const QByteArray& d : implícitos) ::chmod(d.constData(), (0777u & ~máscara) | 0700u);
     // Los de dentro antes que los de fuera: la fecha de uno no la cambia otro.
     std::sort(directorios.begin(), directorios.end(),
               [](const Pendiente& a, const Pendiente& b) { return a.ruta.size() > b.ruta.size(); });

@@ -55,6 +55,11 @@ struct CabeceraARJ {
     bool esEspecial() const { return !esDirectorio() && !esFichero(); }
     // Se puede leer aquí: sin comprimir, sin cifrar y entera en este volumen.
     bool esNativa() const;
+    // Partida entre volúmenes: sigue en el siguiente o viene del anterior.
+    bool esPartida() const;
+    // El nombre guardado con "/" de separador, en bytes (los nombres no tienen por qué ser
+    // UTF-8: se extraen tal cual).
+    QByteArray rutaEnBruto() const;
     // Segundos UNIX de su fecha.
     qint64 segundosUnix() const;
     // Permisos de UNIX que ha de tener al extraerla.
@@ -70,7 +75,9 @@ struct FalloARJ {
         Ninguno,
         NoEsARJ,     // no empieza como un archivo ARJ
         Dañado,      // cortado, CRC que no cuadra, cabecera que no se entiende
-        NoNativo,    // comprimido, cifrado o en volúmenes: para el programa arj
+        NoNativo,    // comprimido o cifrado: para el programa arj
+        EnVolúmenes, // parte de un archivo en varios volúmenes (un juego de diskettes):
+                     // solo no guarda el árbol entero
         Sistema,     // error de lectura o escritura del disco
     };
     Clase clase = Clase::Ninguno;
@@ -82,8 +89,9 @@ struct FalloARJ {
 using AvanceARJ = std::function<void(qint64 hechos)>;
 
 // Lee las cabeceras (no los datos), comprobando el CRC de cada una y que los datos de
-// cada entrada estén en el fichero. Si alguna entrada no es nativa lo dice con NoNativo
-// (las entradas quedan leídas igualmente).
+// cada entrada estén en el fichero. Si el archivo es parte de uno en varios volúmenes lo
+// dice con EnVolúmenes, y si no, si alguna entrada no es nativa, con NoNativo (en los dos
+// casos las entradas quedan leídas igualmente).
 bool LeeCabecerasARJ(const QString& archivo, QList<CabeceraARJ>& entradas, FalloARJ& fallo);
 
 // Lee los datos de todas las entradas y comprueba su CRC.
@@ -100,7 +108,8 @@ bool CoincideConÁrbolARJ(const QList<CabeceraARJ>& entradas, const QString& dir
 // existir y estar vacío. Comprueba el CRC de cada fichero al escribirlo; nunca
 // sobrescribe nada (una entrada repetida es un fallo). Lo que deja a medias al fallar
 // lo quita quien llama (el directorio es provisional). Los datos los copia el núcleo
-// (copy_file_range) y los CRC se comprueban a la vez en varios hilos.
+// (copy_file_range) y los CRC se comprueban a la vez en varios hilos. Los permisos
+// guardados pasan por la máscara de creación (umask) del usuario.
 bool ExtraeARJ(const QString& archivo, const QList<CabeceraARJ>& entradas, const QString& directorio,
                FalloARJ& fallo, const AvanceARJ& avance = {});
 

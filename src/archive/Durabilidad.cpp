@@ -1,5 +1,7 @@
 #include "archive/Durabilidad.h"
 
+#include "archive/NombresEnBruto.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -81,7 +83,8 @@ public:
             ++borrados_;
         }
         std::thread([this, ruta] {
-            QDir(ruta).removeRecursively();
+            // Con los nombres en bytes: Qt no ve los que no son UTF-8 y el directorio quedaría.
+            BorraÁrbol(ruta);
             const std::lock_guard<std::mutex> cerrojo(m_);
             --borrados_;
             hecho_.notify_all();
@@ -256,7 +259,8 @@ QString PonMarcaDeAbierto(const QString& ruta, const QString& árbol) {
         }
         ::close(fd);
     } else {
-        const int fd = ::open(Codifica(ruta).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        // Nunca a través de un enlace: dejaría a cero lo que apunte.
+        const int fd = ::open(Codifica(ruta).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd < 0) return falla(errno);
         ::close(fd);
     }

@@ -6,6 +6,7 @@
 #include "common/Servicios.h"
 #include "archive/Archivador.h"
 #include "archive/ArchivoARJ.h"
+#include "archive/NombresEnBruto.h"
 #include "database/BaseDeDatos.h"
 #include "settings/Contraseñas.h"
 #include "archive/Durabilidad.h"
@@ -60,6 +61,17 @@ bool Existe(const QString& ruta) {
 
 bool Renombra(const QString& de, const QString& a) {
     return ::rename(Codifica(de).constData(), Codifica(a).constData()) == 0;
+}
+
+// Un fichero LUDEX que es un enlace simbólico: su marca vacía se escribiría a través de él,
+// en lo que apunte (y lo dejaría a cero). "" si no lo es; si no, el porqué.
+QString EsEnlaceDeFicheroLUDEX(const QString& ruta) {
+    struct stat datos {};
+    if (::lstat(Codifica(ruta).constData(), &datos) != 0 || !S_ISLNK(datos.st_mode)) return {};
+    return QFileInfo(ruta).fileName().toUpper() + QStringLiteral(" es un enlace simbólico a otro fichero (") +
+           QFileInfo(ruta).symLinkTarget() +
+           QStringLiteral("), y LUDEX no escribe a través de enlaces. Ponga en ") + QFileInfo(ruta).path() +
+           QStringLiteral(" el archivo mismo en lugar del enlace.");
 }
 
 QString TextoDeErrno(int valor) {
@@ -157,12 +169,12 @@ QString VacíaÁrbolDeTrabajo(const QString& archivo = {}) {
 }
 
 // La marca vacía de un fichero abierto (sustituye al archivo, si lo había).
+// Nunca a través de un enlace: dejaría a cero lo que apunte.
 QString CreaMarca(const QString& ruta) {
-    QFile marca(ruta);
-    if (!marca.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    const int fd = ::open(Codifica(ruta).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0 || ::close(fd) != 0)
         return QStringLiteral("No se puede dejar la marca ") + NombreDeFicheroLUDEX(ruta) + QStringLiteral(" en ") +
-               QFileInfo(ruta).path() + QStringLiteral(": ") + marca.errorString() + QLatin1Char('.');
-    marca.close();
+               QFileInfo(ruta).path() + QStringLiteral(": ") + TextoDeErrno(errno);
     return {};
 }
 
@@ -255,6 +267,7 @@ QString CompruebaÁrbolTraído(const QString& nombre) {
 // Lo que se mira del archivo pedido antes de cerrar el abierto.
 QString CompruebaArchivoPedido(const QString& real, const QString& pedido) {
     if (real.isEmpty()) return QStringLiteral("No existe el fichero ") + pedido + QLatin1Char('.');
+    if (const QString enlace = EsEnlaceDeFicheroLUDEX(real); !enlace.isEmpty()) return enlace;
     const QFileInfo info(real);
     if (!info.isFile()) return NombreDeFicheroLUDEX(real) + QStringLiteral(" no es un fichero.");
     if (info.size() == 0)
@@ -295,9 +308,19 @@ QString ReabreAnterior(const QString& anterior) {
     return {};
 }
 
+// Con los nombres en bytes: uno que no es UTF-8 también cuenta.
 bool TieneFicheros(const QString& directorio) {
-    return !directorio.isEmpty() &&
-           QDirIterator(directorio, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories).hasNext();
+    bool hay = false;
+    ErrorDeRecorrido error;
+    if (!directorio.isEmpty())
+        RecorreEnBruto(
+            Codifica(directorio), QByteArray(),
+            [&](const QByteArray&, const QByteArray&, const struct stat& datos) {
+                hay = !S_ISDIR(datos.st_mode);
+                return !hay;   // con el primero basta
+            },
+            error);
+    return hay;
 }
 
 // Un RESTOS.LDX (o RESTOS1.LDX...) que aún no existe.
@@ -327,6 +350,11 @@ QString GuardaRestos() {
 // El cambio de fichero abierto: cerrar el de ahora, traer el nuevo, comprobarlo y dejar su
 // marca. Si algo falla después de cerrar el de ahora, se vuelve a abrir.
 bool CambiaDeFichero(const QString& rutaFichero, const TraeÁrbolDeTrabajo& trae) {
+    if (const QString enlace = EsEnlaceDeFicheroLUDEX(rutaFichero); !enlace.isEmpty()) {
+        Aviso(QStringLiteral("No se puede abrir el fichero LUDEX ") + NombreDeFicheroLUDEX(rutaFichero) +
+              QStringLiteral(". ") + enlace);
+        return false;
+    }
     // Lo del cambio anterior, antes en el disco: lo que quede a medias es de uno solo.
     EsperaSincronizacionesPendientes();
     const QString anterior = DevuelveFicheroLUDEXActual();
@@ -558,8 +586,8 @@ void CreaDirectorioTemporal() {
 
 void EliminaDirectorioTemporal() {
     const QString ruta = DevuelveDirectorioTemporal();
-    // removeRecursively no sigue los enlaces; lo que no pueda borrar lo deja.
-    if (QFileInfo(ruta).isDir() && !QFileInfo(ruta).isSymLink()) QDir(ruta).removeRecursively();
+    // Sin seguir enlaces y con los nombres en bytes; lo que no pueda borrar lo deja.
+    if (QFileInfo(ruta).isDir() && !QFileInfo(ruta).isSymLink()) BorraÁrbol(ruta);
 }
 
 // ------------------------------------------------------------------ empaquetar
