@@ -261,6 +261,16 @@ void QuitaVolúmenesDesde(const QString& primero, int desde) {
     }
 }
 
+// La ruta de un archivo que se crea, como se le da a arj desde directorio: relativa,
+// sin '%' y sin parecer una opción; "" si no hay manera.
+QString RutaParaArj(const QString& ruta, const QString& directorio) {
+    QString relativa = QDir(directorio).relativeFilePath(ruta);
+    if (relativa.contains(QLatin1Char('%'))) relativa = ruta;
+    if (relativa.contains(QLatin1Char('%'))) return {};
+    if (relativa.startsWith(QLatin1Char('-'))) relativa.prepend(QStringLiteral("./"));
+    return relativa;
+}
+
 QStringList ArgumentosComunes() {
     // -+ : sin ARJ_SW; -y : sí a todo.
     return {QStringLiteral("-+"), QStringLiteral("-y")};
@@ -541,7 +551,23 @@ ResultadoDelArchivador ArchivadorArj::EmpaquetaEn(const QString& archivoDado, co
         esperadas.insert(relativa);
         return true;
     };
-    pasos.escribe = [&](const QString& provisional, const QString& primero, qint64) -> ResultadoDelArchivador {
+    pasos.escribe = [&](const QString& provisional, const QString& dado, qint64) -> ResultadoDelArchivador {
+        // Al crear, arj usa la ruta del archivo como formato de printf: con un '%' no llega a
+        // crearlo. Se le da relativa al directorio de trabajo (por debajo sólo hay nombres
+        // nuestros) y, si el nombre lleva '%', el archivo se crea con otro nombre y recibe
+        // el suyo al ponerlo en su sitio.
+        const QFileInfo infoDado(dado);
+        const QString primero =
+            infoDado.fileName().contains(QLatin1Char('%'))
+                ? provisional + QStringLiteral("/LUDEX.") +
+                      (infoDado.suffix().contains(QLatin1Char('%')) ? QStringLiteral("LDX") : infoDado.suffix())
+                : dado;
+        const QString argumentoArchivo = RutaParaArj(primero, base);
+        if (argumentoArchivo.isEmpty())
+            return falla({QStringLiteral("La ruta del directorio provisional (") + provisional +
+                              QStringLiteral(") tiene el carácter '%', con el que el programa archivador ARJ no "
+                                             "sabe crear archivos."),
+                          52});
         Sesión sesión(*this);
         sesión.Etiqueta(QStringLiteral("Empaquetando el fichero LUDEX ") + nombre + QStringLiteral(" ..."));
         SeguidorDeProgreso seguidor(sesión.Avance(), true);
@@ -555,7 +581,7 @@ ResultadoDelArchivador ArchivadorArj::EmpaquetaEn(const QString& archivoDado, co
                                                    : QStringLiteral("-v") + QString::number(qint64(tamañoVolumenKB) * 1024));
         else
             argumentos << QStringLiteral("-m0");
-        argumentos << primero << árbol;
+        argumentos << argumentoArchivo << árbol;
         Fallo fallo;
         if (!sesión.Corre({Orden::Añadir, argumentos, base, primero}, &seguidor, fallo))
             return falla(fallo, sesión.registro());
