@@ -261,6 +261,40 @@ void QuitaVolúmenesDesde(const QString& primero, int desde) {
     }
 }
 
+// Un nombre de archivo que arj no confunde con un patrón ('[', '*'...), un formato ('%')
+// ni una opción.
+bool EsNombreSencilloParaArj(const QString& nombre) {
+    static const QRegularExpression sencillo(QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9_.-]*$"));
+    return sencillo.match(nombre).hasMatch();
+}
+
+QString NombreSustitutoParaArj(const QString& nombre) {
+    const QString sufijo = QFileInfo(nombre).suffix();
+    return QStringLiteral("LUDEX.") + (EsNombreSencilloParaArj(sufijo) ? sufijo : QStringLiteral("LDX"));
+}
+
+// Al leer, arj toma el nombre del archivo por un patrón: "[A].LDX" no se encuentra a sí
+// mismo. Un archivo de nombre no sencillo se lee a través de enlaces de nombre sencillo,
+// uno por volumen, en un directorio provisional que se va con el objeto.
+class ArchivoParaLeer {
+public:
+    explicit ArchivoParaLeer(const QString& archivo) : ruta_(archivo) {
+        const QString nombre = QFileInfo(archivo).fileName();
+        if (EsNombreSencilloParaArj(nombre)) return;
+        enlaces_.emplace();
+        if (!enlaces_->isValid()) return;   // arj dirá que no lo encuentra
+        const QString sustituto = enlaces_->path() + QLatin1Char('/') + NombreSustitutoParaArj(nombre);
+        for (int k = 0; Existe(ArchivadorArj::NombreDeVolumen(archivo, k)); ++k)
+            QFile::link(ArchivadorArj::NombreDeVolumen(archivo, k), ArchivadorArj::NombreDeVolumen(sustituto, k));
+        ruta_ = sustituto;
+    }
+    const QString& ruta() const { return ruta_; }
+
+private:
+    QString ruta_;
+    std::optional<QTemporaryDir> enlaces_;
+};
+
 // La ruta de un archivo que se crea, como se le da a arj desde directorio: relativa,
 // sin '%' y sin parecer una opción; "" si no hay manera.
 QString RutaParaArj(const QString& ruta, const QString& directorio) {
@@ -469,12 +503,13 @@ ResultadoDelArchivador ArchivadorArj::Lista(const QString& archivoDado, bool enV
     const QString encabezado = Operación(QStringLiteral("leer"), NombreDelFichero(archivo));
     Fallo fallo;
     if (!CompruebaArchivoParaArj(archivo, fallo)) return Falla(encabezado, fallo, {}, {});
+    const ArchivoParaLeer leído(archivo);
     Sesión sesión(*this);
     sesión.Etiqueta(QStringLiteral("Leyendo el fichero LUDEX ") + NombreDelFichero(archivo) + QStringLiteral(" ..."));
     QStringList argumentos{QStringLiteral("v")};
     argumentos += ArgumentosComunes();
     if (enVolúmenes) argumentos << QStringLiteral("-v");
-    argumentos << archivo;
+    argumentos << leído.ruta();
     QByteArray salida;
     if (!sesión.Corre({Orden::Listar, argumentos, QFileInfo(archivo).path(), archivo}, nullptr, fallo, &salida))
         return Falla(encabezado, fallo, {}, sesión.registro());
@@ -493,6 +528,7 @@ ResultadoDelArchivador ArchivadorArj::Prueba(const QString& archivoDado, bool en
     const QString nombre = NombreDelFichero(archivo);
     const QString encabezado = Operación(QStringLiteral("comprobar"), nombre);
     ResultadoDelArchivador listado = Lista(archivo, enVolúmenes);
+    const ArchivoParaLeer leído(archivo);
     if (!listado) {
         listado.mensaje.replace(Operación(QStringLiteral("leer"), nombre), encabezado);
         return listado;
@@ -505,7 +541,7 @@ ResultadoDelArchivador ArchivadorArj::Prueba(const QString& archivoDado, bool en
     QStringList argumentos{QStringLiteral("t")};
     argumentos += ArgumentosComunes();
     if (enVolúmenes) argumentos << QStringLiteral("-v");
-    argumentos << archivo;
+    argumentos << leído.ruta();
     Fallo fallo;
     if (!sesión.Corre({Orden::Probar, argumentos, QFileInfo(archivo).path(), archivo}, &seguidor, fallo)) {
         fallo.detalle = QStringLiteral("El archivo está dañado o incompleto. ") + fallo.detalle;
@@ -554,14 +590,12 @@ ResultadoDelArchivador ArchivadorArj::EmpaquetaEn(const QString& archivoDado, co
     pasos.escribe = [&](const QString& provisional, const QString& dado, qint64) -> ResultadoDelArchivador {
         // Al crear, arj usa la ruta del archivo como formato de printf: con un '%' no llega a
         // crearlo. Se le da relativa al directorio de trabajo (por debajo sólo hay nombres
-        // nuestros) y, si el nombre lleva '%', el archivo se crea con otro nombre y recibe
-        // el suyo al ponerlo en su sitio.
-        const QFileInfo infoDado(dado);
-        const QString primero =
-            infoDado.fileName().contains(QLatin1Char('%'))
-                ? provisional + QStringLiteral("/LUDEX.") +
-                      (infoDado.suffix().contains(QLatin1Char('%')) ? QStringLiteral("LDX") : infoDado.suffix())
-                : dado;
+        // nuestros) y, si el nombre no es sencillo, el archivo se crea con otro nombre y
+        // recibe el suyo al ponerlo en su sitio.
+        const QString nombreDado = QFileInfo(dado).fileName();
+        const QString primero = EsNombreSencilloParaArj(nombreDado)
+                                    ? dado
+                                    : provisional + QLatin1Char('/') + NombreSustitutoParaArj(nombreDado);
         const QString argumentoArchivo = RutaParaArj(primero, base);
         if (argumentoArchivo.isEmpty())
             return falla({QStringLiteral("La ruta del directorio provisional (") + provisional +
@@ -693,6 +727,7 @@ ResultadoDelArchivador ArchivadorArj::DesempaquetaDe(const QString& archivoDado,
 
     Fallo fallo;
     if (!CompruebaArchivoParaArj(archivo, fallo)) return falla(fallo);
+    const ArchivoParaLeer leído(archivo);
     const QFileInfo infoDestino(destino);
     const QString árbol = infoDestino.fileName();
     const QString padre = infoDestino.path();
@@ -713,7 +748,7 @@ ResultadoDelArchivador ArchivadorArj::DesempaquetaDe(const QString& archivoDado,
         QStringList argumentosLista{QStringLiteral("v")};
         argumentosLista += ArgumentosComunes();
         if (enVolúmenes) argumentosLista << QStringLiteral("-v");
-        argumentosLista << archivo;
+        argumentosLista << leído.ruta();
         QByteArray salidaLista;
         if (!sesión->Corre({Orden::Listar, argumentosLista, padre, archivo}, nullptr, fallo, &salidaLista)) return false;
         if (!InterpretaListado(salidaLista, entradas)) {
@@ -742,7 +777,7 @@ ResultadoDelArchivador ArchivadorArj::DesempaquetaDe(const QString& archivoDado,
         QStringList argumentos{QStringLiteral("x")};
         argumentos += ArgumentosComunes();
         if (enVolúmenes) argumentos << QStringLiteral("-v");
-        argumentos << archivo;
+        argumentos << leído.ruta();
         if (!sesión->Corre({Orden::Extraer, argumentos, extraído, archivo}, &seguidor, fallo)) return false;
         sesión->Avanza(100);
 

@@ -878,7 +878,23 @@ private slots:
         QTest::newRow("no ASCII") << "ñandú ü €" << "ESCUELA";
         QTest::newRow("nombre con por ciento") << "aula%s" << "50%S";
         QTest::newRow("nombre con guion delante") << "-aula" << "-V1";
+        QTest::newRow("corchetes, dólar y acentos graves") << "[a] $HOME `x` !#&;" << "[A]$#";
     }
+    // Con '*' o '?' el arj tomaría la ruta por un patrón: se dice, y no se guarda nada.
+    void wildcardInTheApplicationDirectoryIsRefused() {
+        const QString raíz = Ruta("aula * ?");
+        const QString diskettes = Ruta("diskettes");
+        QVERIFY(QDir().mkpath(diskettes));
+        Instalación una(raíz + "/ludex", diskettes);
+        una.AbreFicheroNuevo("ESCUELA", 2000);
+        GuardarFicheroLUDEXADiscos();
+        QCOMPARE(s->avisos.mensajes.size(), 1);
+        QVERIFY2(s->avisos.textos().first().contains("'*' o '?'"), qPrintable(s->avisos.textos().first()));
+        QCOMPARE(s->avisos.mensajes.first().estilo, int(vbExclamation));
+        QVERIFY(FicherosDe(diskettes).isEmpty());
+        QVERIFY(!QFileInfo::exists(DevuelveDirectorioTemporal()));
+    }
+
     void unusualPathsSaveAndRestore() {
         QFETCH(QString, directorio);
         QFETCH(QString, nombre);
