@@ -53,8 +53,9 @@ using namespace ArchivadorComún;
 //  - Los volúmenes de NAME.LDX se llaman NAME.L01, NAME.L02... NAME.L99: la primera letra
 //    de la extensión y dos cifras, justo lo que pide un juego de diskettes; no hay que
 //    renombrar nada. Del centésimo en adelante la extensión entera es el número:
-//    NAME.100, NAME.101... NAME.1000. -v1440 hace volúmenes de 1457664 bytes, lo que cabe en un diskette
-//    de 1,44 MB formateado; -vN, de N bytes.
+//    NAME.100, NAME.101... NAME.1000. -v1440 hace volúmenes algo menores que lo que cabe
+//    en un diskette de 1,44 MB formateado (1456400 bytes, de 1457664), con sitio al lado
+//    para dos ficheros pequeños; -vN, de N bytes.
 //  - "arj v" lista cada entrada en una línea "NNN) ruta" seguida de otra con sistema,
 //    tamaños, fecha y atributos (vacíos si la guardó MS-DOS); con -v recorre todos los
 //    volúmenes, y un fichero partido sale en cada uno.

@@ -2,9 +2,9 @@
 // Copia del fichero LUDEX abierto en diskettes y su recuperación.
 //
 // Un juego de diskettes de un fichero NOMBRE es un archivo ARJ del árbol "BD_ACT" en
-// volúmenes de 1440 KB, uno por diskette: NOMBRE.LDX en el primero (con NUM_DISK.DAT,
-// que dice cuántos diskettes tiene el juego), NOMBRE.L01 en el segundo, NOMBRE.L02 en
-// el tercero... A lo sumo 50 diskettes.
+// volúmenes que caben en un diskette de 1440 KB, uno por diskette: NOMBRE.LDX en el
+// primero (con NUM_DISK.DAT, que dice cuántos diskettes tiene el juego), NOMBRE.L01 en el
+// segundo, NOMBRE.L02 en el tercero... A lo sumo 50 diskettes.
 //
 // La unidad de diskettes ("A:\") es la carpeta de los ajustes de la instalación
 // (DirectorioDeDiskettes): el punto de montaje de la disquetera, una memoria USB o
@@ -24,6 +24,10 @@
 inline const QString NombreFicheroNúmeroDeDiskettes = QStringLiteral("NUM_DISK.DAT");
 inline constexpr int MáximoDeDiskettes = 50;
 inline constexpr int TamañoDeDisketteKB = 1440;
+// Un diskette de 1,44 MB formateado tiene 1457664 bytes libres, en 2847 unidades de 512.
+// Un volumen de arj -v1440 ocupa 2845: en cada diskette caben también su identificación
+// y, en el primero, NUM_DISK.DAT.
+inline constexpr qint64 BytesLibresDeUnDiskette = 1457664;
 
 // La raíz de la unidad de diskettes, como ruta absoluta.
 QString RaízDeLaUnidadDeDiskettes();
@@ -94,8 +98,8 @@ int LeeNúmeroDeDiskettes();
 void CopiaFicheroEntero(const QString& origen, const QString& destino);
 
 // Guarda el fichero LUDEX abierto en diskettes, preguntando por cada uno. Quien la
-// llama ha puesto el reloj de arena y pone luego el puntero normal. El tamaño de los
-// volúmenes es el de un diskette; las pruebas lo achican.
+// llama ha puesto el reloj de arena y pone luego el puntero normal. Los volúmenes son
+// de diskette; las pruebas los achican.
 void GuardarFicheroLUDEXADiscos(int tamañoDeVolumenKB = TamañoDeDisketteKB);
 
 // Extrae en BD_ACT el juego NOMBRE.LDX, NOMBRE.L01... que espera en TEMP.

@@ -349,8 +349,16 @@ private slots:
         IdentificaciónDeVolumen otro;
         QVERIFY(LeeIdentificación(EnDisco("ESCUELA.I02"), otro));
         QCOMPARE(otro.guardado, id.guardado);
-        for (const char* v : {"ESCUELA.LDX", "ESCUELA.L01", "ESCUELA.L02"})
-            QVERIFY2(QFileInfo(EnDisco(v)).size() <= 1440 * 1024, v);
+        // Lo de cada diskette cabe en uno de 1,44 MB formateado (unidades de 512 bytes): el
+        // volumen, su identificación y, en el primero, NUM_DISK.DAT.
+        const QList<QStringList> porDiskette{{"ESCUELA.LDX", "ESCUELA.I00", "NUM_DISK.DAT"},
+                                             {"ESCUELA.L01", "ESCUELA.I01"},
+                                             {"ESCUELA.L02", "ESCUELA.I02"}};
+        for (const QStringList& diskette : porDiskette) {
+            qint64 ocupado = 0;
+            for (const QString& f : diskette) ocupado += (QFileInfo(EnDisco(f)).size() + 511) / 512 * 512;
+            QVERIFY2(ocupado <= BytesLibresDeUnDiskette, qPrintable(diskette.join(", ")));
+        }
         // Un juego que el propio arj da por bueno.
         QVERIFY(arj->Prueba(EnDisco("ESCUELA.LDX"), true));
         // El fichero sigue abierto y como estaba; el temporal ya no está.
