@@ -822,6 +822,20 @@ private slots:
         QCOMPARE(BaseDeDatosActual, ConstruyeRuta(RutaBD, "ESCUELA.MDB"));
     }
 
+    // La limpieza del arranque quita sólo lo suyo y no sigue enlaces.
+    void startUpClearingLeavesOtherThingsAlone() {
+        CreaDirectorioTemporal();
+        const QString temporal = DevuelveDirectorioTemporal();
+        Escribe(temporal + "/.ludex-a-diskettes-abc123/ESCUELA.LDX", "volumen");
+        Escribe(temporal + "/.ludex-a-diskettes-abc123/.ludex-empaquetando-x/ESCUELA.L01", "volumen");
+        Escribe(Ruta("fuera/ESCUELA.LDX"), "de otro");
+        QVERIFY(QFile::link(Ruta("fuera"), temporal + "/.ludex-a-diskettes-enlace"));
+        Escribe(temporal + "/sonido.wav", "otra cosa");
+        EliminaRestosDeGuardadosEnDiskettes();
+        QCOMPARE(Instantánea(temporal).keys(), QStringList{"sonido.wav"});
+        QCOMPARE(Lee(Ruta("fuera/ESCUELA.LDX")), QByteArray("de otro"));
+    }
+
     // La carpeta de los diskettes no puede estar donde el programa borra o sustituye
     // ficheros: se dice, y ni se guarda ni se abre nada.
     void disketteFolderInsideTheApplicationDirectory_data() {
