@@ -54,8 +54,9 @@ using namespace ArchivadorComún;
 //  - Los volúmenes de NAME.LDX se llaman NAME.L01, NAME.L02... NAME.L99: la primera letra
 //    de la extensión y dos cifras, justo lo que pide un juego de diskettes; no hay que
 //    renombrar nada. Del centésimo en adelante la extensión entera es el número:
-//    NAME.100, NAME.101... NAME.1000. -v1440 hace volúmenes de 1457664 bytes, lo que cabe en un diskette
-//    de 1,44 MB formateado; -vN, de N bytes.
+//    NAME.100, NAME.101... NAME.1000. -v1440 hace volúmenes algo menores que lo que cabe
+//    en un diskette de 1,44 MB formateado (1456400 bytes, de 1457664), con sitio al lado
+//    para dos ficheros pequeños; -vN, de N bytes.
 //  - "arj v" lista cada entrada en una línea "NNN) ruta" seguida de otra con sistema,
 //    tamaños, fecha y atributos (vacíos si la guardó MS-DOS); con -v recorre todos los
 //    volúmenes, y un fichero partido sale en cada uno.
@@ -260,6 +261,50 @@ void QuitaVolúmenesDesde(const QString& primero, int desde) {
             QFileInfo(ArchivadorArj::NombreDeVolumen(primero, k)).fileName() == n)
             QFile::remove(info.dir().filePath(n));
     }
+}
+
+// Un nombre de archivo que arj no confunde con un patrón ('[', '*'...), un formato ('%')
+// ni una opción.
+bool EsNombreSencilloParaArj(const QString& nombre) {
+    static const QRegularExpression sencillo(QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9_.-]*$"));
+    return sencillo.match(nombre).hasMatch();
+}
+
+QString NombreSustitutoParaArj(const QString& nombre) {
+    const QString sufijo = QFileInfo(nombre).suffix();
+    return QStringLiteral("LUDEX.") + (EsNombreSencilloParaArj(sufijo) ? sufijo : QStringLiteral("LDX"));
+}
+
+// Al leer, arj toma el nombre del archivo por un patrón: "[A].LDX" no se encuentra a sí
+// mismo. Un archivo de nombre no sencillo se lee a través de enlaces de nombre sencillo,
+// uno por volumen, en un directorio provisional que se va con el objeto.
+class ArchivoParaLeer {
+public:
+    explicit ArchivoParaLeer(const QString& archivo) : ruta_(archivo) {
+        const QString nombre = QFileInfo(archivo).fileName();
+        if (EsNombreSencilloParaArj(nombre)) return;
+        enlaces_.emplace();
+        if (!enlaces_->isValid()) return;   // arj dirá que no lo encuentra
+        const QString sustituto = enlaces_->path() + QLatin1Char('/') + NombreSustitutoParaArj(nombre);
+        for (int k = 0; Existe(ArchivadorArj::NombreDeVolumen(archivo, k)); ++k)
+            QFile::link(ArchivadorArj::NombreDeVolumen(archivo, k), ArchivadorArj::NombreDeVolumen(sustituto, k));
+        ruta_ = sustituto;
+    }
+    const QString& ruta() const { return ruta_; }
+
+private:
+    QString ruta_;
+    std::optional<QTemporaryDir> enlaces_;
+};
+
+// La ruta de un archivo que se crea, como se le da a arj desde directorio: relativa,
+// sin '%' y sin parecer una opción; "" si no hay manera.
+QString RutaParaArj(const QString& ruta, const QString& directorio) {
+    QString relativa = QDir(directorio).relativeFilePath(ruta);
+    if (relativa.contains(QLatin1Char('%'))) relativa = ruta;
+    if (relativa.contains(QLatin1Char('%'))) return {};
+    if (relativa.startsWith(QLatin1Char('-'))) relativa.prepend(QStringLiteral("./"));
+    return relativa;
 }
 
 QStringList ArgumentosComunes() {
@@ -482,12 +527,13 @@ ResultadoDelArchivador ArchivadorArj::Lista(const QString& archivoDado, bool enV
     const QString encabezado = Operación(QStringLiteral("leer"), NombreDelFichero(archivo));
     Fallo fallo;
     if (!CompruebaArchivoParaArj(archivo, enVolúmenes, fallo)) return Falla(encabezado, fallo, {}, {});
+    const ArchivoParaLeer leído(archivo);
     Sesión sesión(*this);
     sesión.Etiqueta(QStringLiteral("Leyendo el fichero LUDEX ") + NombreDelFichero(archivo) + QStringLiteral(" ..."));
     QStringList argumentos{QStringLiteral("v")};
     argumentos += ArgumentosComunes();
     if (enVolúmenes) argumentos << QStringLiteral("-v");
-    argumentos << archivo;
+    argumentos << leído.ruta();
     QByteArray salida;
     if (!sesión.Corre({Orden::Listar, argumentos, QFileInfo(archivo).path(), archivo}, nullptr, fallo, &salida))
         return Falla(encabezado, fallo, {}, sesión.registro());
@@ -506,6 +552,7 @@ ResultadoDelArchivador ArchivadorArj::Prueba(const QString& archivoDado, bool en
     const QString nombre = NombreDelFichero(archivo);
     const QString encabezado = Operación(QStringLiteral("comprobar"), nombre);
     ResultadoDelArchivador listado = Lista(archivo, enVolúmenes);
+    const ArchivoParaLeer leído(archivo);
     if (!listado) {
         listado.mensaje.replace(Operación(QStringLiteral("leer"), nombre), encabezado);
         return listado;
@@ -518,7 +565,7 @@ ResultadoDelArchivador ArchivadorArj::Prueba(const QString& archivoDado, bool en
     QStringList argumentos{QStringLiteral("t")};
     argumentos += ArgumentosComunes();
     if (enVolúmenes) argumentos << QStringLiteral("-v");
-    argumentos << archivo;
+    argumentos << leído.ruta();
     Fallo fallo;
     if (!sesión.Corre({Orden::Probar, argumentos, QFileInfo(archivo).path(), archivo}, &seguidor, fallo)) {
         fallo.detalle = QStringLiteral("El archivo está dañado o incompleto. ") + fallo.detalle;
@@ -566,8 +613,22 @@ ResultadoDelArchivador ArchivadorArj::EmpaquetaEn(const QString& archivoDado, co
         esperadasEnBruto.insert(relativa);
         return true;
     };
-    pasos.escribe = [&](const QString& provisional, const QString& primero, qint64,
+    pasos.escribe = [&](const QString& provisional, const QString& dado, qint64,
                         const ContenidoDelÁrbol& leído) -> ResultadoDelArchivador {
+        // Al crear, arj usa la ruta del archivo como formato de printf: con un '%' no llega a
+        // crearlo. Se le da relativa al directorio de trabajo (por debajo sólo hay nombres
+        // nuestros) y, si el nombre no es sencillo, el archivo se crea con otro nombre y
+        // recibe el suyo al ponerlo en su sitio.
+        const QString nombreDado = QFileInfo(dado).fileName();
+        const QString primero = EsNombreSencilloParaArj(nombreDado)
+                                    ? dado
+                                    : provisional + QLatin1Char('/') + NombreSustitutoParaArj(nombreDado);
+        const QString argumentoArchivo = RutaParaArj(primero, base);
+        if (argumentoArchivo.isEmpty())
+            return falla({QStringLiteral("La ruta del directorio provisional (") + provisional +
+                              QStringLiteral(") tiene el carácter '%', con el que el programa archivador ARJ no "
+                                             "sabe crear archivos."),
+                          52});
         Sesión sesión(*this);
         sesión.Etiqueta(QStringLiteral("Empaquetando el fichero LUDEX ") + nombre + QStringLiteral(" ..."));
         SeguidorDeProgreso seguidor(sesión.Avance(), true);
@@ -581,7 +642,7 @@ ResultadoDelArchivador ArchivadorArj::EmpaquetaEn(const QString& archivoDado, co
                                                    : QStringLiteral("-v") + QString::number(qint64(tamañoVolumenKB) * 1024));
         else
             argumentos << QStringLiteral("-m0");
-        argumentos << primero << árbol;
+        argumentos << argumentoArchivo << árbol;
         Fallo fallo;
         if (!sesión.Corre({Orden::Añadir, argumentos, base, primero}, &seguidor, fallo))
             return falla(fallo, sesión.registro());
@@ -702,6 +763,7 @@ ResultadoDelArchivador ArchivadorArj::DesempaquetaDe(const QString& archivoDado,
 
     Fallo fallo;
     if (!CompruebaArchivoParaArj(archivo, enVolúmenes, fallo)) return falla(fallo);
+    const ArchivoParaLeer leído(archivo);
     const QFileInfo infoDestino(destino);
     const QString árbol = infoDestino.fileName();
     const QString padre = infoDestino.path();
@@ -722,7 +784,7 @@ ResultadoDelArchivador ArchivadorArj::DesempaquetaDe(const QString& archivoDado,
         QStringList argumentosLista{QStringLiteral("v")};
         argumentosLista += ArgumentosComunes();
         if (enVolúmenes) argumentosLista << QStringLiteral("-v");
-        argumentosLista << archivo;
+        argumentosLista << leído.ruta();
         QByteArray salidaLista;
         if (!sesión->Corre({Orden::Listar, argumentosLista, padre, archivo}, nullptr, fallo, &salidaLista)) return false;
         if (!InterpretaListado(salidaLista, entradas)) {
@@ -751,7 +813,7 @@ ResultadoDelArchivador ArchivadorArj::DesempaquetaDe(const QString& archivoDado,
         QStringList argumentos{QStringLiteral("x")};
         argumentos += ArgumentosComunes();
         if (enVolúmenes) argumentos << QStringLiteral("-v");
-        argumentos << archivo;
+        argumentos << leído.ruta();
         if (!sesión->Corre({Orden::Extraer, argumentos, extraído, archivo}, &seguidor, fallo)) return false;
         sesión->Avanza(100);
 

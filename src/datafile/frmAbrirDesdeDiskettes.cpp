@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -330,14 +331,26 @@ void frmAbrirDesdeDiskettes::ArrastraFicheroSeleccionado() {
                 vbQuestion | vbYesNo) == vbNo)
         return;
 
-    // En TEMP cada volumen lleva su nombre en mayúsculas: el archivador los busca así.
+    if (!CarpetaDeDiskettesAdmitida()) return;
+
+    // En TEMP cada volumen lleva su nombre en mayúsculas: el archivador los busca así. Su
+    // identificación, si el diskette la tiene, va con él.
     const QString origen = ConstruyeRuta(rutaFicheros, real);
     const QString destino = ConstruyeRuta(DevuelveDirectorioTemporal(), sel.toUpper());
+    const QString nombreDeLaIdentificación = nombre + QLatin1Char('.') + ExtensiónDeLaIdentificación(volumenEsperado);
+    const QString identificaciónEnTemporal = ConstruyeRuta(DevuelveDirectorioTemporal(), nombreDeLaIdentificación);
+    bool conIdentificación = false;
     EstableceCursorDelRatón(PunteroDeEspera);
     try {
         // Si la unidad se ha quedado sin diskette, se dice eso y no que falta el fichero.
         CompruebaUnidadDeDiskettes();
         CopiaFicheroEntero(origen, destino);
+        const QString identificación = BuscaFicheroSinMayúsculas(rutaFicheros, nombreDeLaIdentificación);
+        conIdentificación = !identificación.isEmpty();
+        if (conIdentificación)
+            CopiaFicheroEntero(identificación, identificaciónEnTemporal);
+        else
+            QFile::remove(identificaciónEnTemporal);
     } catch (const ErrorLudex& error) {
         if (!TrataErrorDeFichero(error.número(), true))
             MuestraErrorFatal(QString(), QStringLiteral("ArrastraFicheroSeleccionado (ABR_DISK)"), error.número());
@@ -350,6 +363,19 @@ void frmAbrirDesdeDiskettes::ArrastraFicheroSeleccionado() {
         númeroDeDiskettes = LeeNúmeroDeDiskettes();
         if (númeroDeDiskettes == 0) return;
     }
+
+    // Un volumen de otro guardado, o que no es el que se guardó, no se acepta.
+    JuegoDeDiskettes juego{nombreBase, númeroDeDiskettes, guardadoDelJuego};
+    const QString fallo =
+        CompruebaVolumenDelJuego(juego, volumenEsperado, destino, conIdentificación ? identificaciónEnTemporal : QString());
+    if (!fallo.isEmpty()) {
+        QFile::remove(destino);
+        QFile::remove(identificaciónEnTemporal);
+        Pitido();
+        Mensaje(fallo, vbExclamation);
+        return;
+    }
+    guardadoDelJuego = juego.guardado;
 
     lstFicherosAAbrir->addItem(sel.toLower());
     ++volumenEsperado;
@@ -401,6 +427,7 @@ void frmAbrirDesdeDiskettes::done(int resultado) {
 // ------------------------------------------------------------------ desde frmBaseDeDatos
 
 bool AbreDesdeDiskettes(QWidget* padre) {
+    if (!CarpetaDeDiskettesAdmitida()) return false;
     if (Mensaje(QStringLiteral("Introduce el primer diskette. Pulsa 'No' para abortar."), vbInformation | vbYesNo) ==
         vbNo)
         return false;

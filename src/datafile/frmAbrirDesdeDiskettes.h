@@ -77,6 +77,7 @@ private:
     int volumenEsperado = 1;
     QString nombreBase;
     int númeroDeDiskettes = 0;
+    QString guardadoDelJuego;   // el de la identificación del diskette 1; vacío sin ella
     QString rutaDirectorios;
     QString rutaFicheros;
 

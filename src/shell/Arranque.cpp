@@ -7,6 +7,7 @@
 #include "common/Servicios.h"
 #include "database/BaseDeDatos.h"
 #include "datafile/CicloDeVida.h"
+#include "datafile/Diskettes.h"
 #include "database/Esquema.h"
 #include "settings/FicheroINI.h"
 #include "common/Globales.h"
@@ -200,6 +201,7 @@ void EjecutaSecuenciaDeArranque() {
     // dejó a medias un archivador cortado se quita.
     RecuperaTrabajosInterrumpidos();
     for (const QString& dir : {RutaAplicación, RutaFicherosLUDEX, RutaTemporal}) EliminaProvisionalesDelArchivador(dir);
+    EliminaRestosDeGuardadosEnDiskettes();
     PreparaAyuda();
     ActualizaCabecera();
     ReabreFicheroLUDEXAnterior();

@@ -16,6 +16,7 @@
 #include "datafile/RutasDeTrabajo.h"
 #include "datafile/frmAbrirDesdeDiskettes.h"
 #include "datafile/frmBaseDeDatos.h"
+#include "shell/Arranque.h"
 #include "shell/frmPrincipal.h"
 #include "shell/ÓrdenesDeDiskettes.h"
 #include "ui/Ayuda.h"
@@ -88,6 +89,48 @@ private:
     std::function<void(const QString&)> acción_;
     Avisos* anteriores_;
 };
+
+// Unos diskettes de verdad: cada uno es su carpeta en el cajón, y meter uno en la unidad
+// es poner su carpeta en el sitio de la unidad (y devolver al cajón la que hubiera).
+class Disquetera {
+public:
+    Disquetera(QString unidad, QString cajón) : unidad_(std::move(unidad)), cajón_(std::move(cajón)) {
+        QDir(unidad_).removeRecursively();
+        QDir().mkpath(cajón_);
+    }
+    void Mete(int k) {
+        if (actual_ == k) return;
+        if (actual_ != 0) QVERIFY(QDir().rename(unidad_, EnElCajón(actual_)));
+        QVERIFY(QDir().mkpath(EnElCajón(k)));
+        QVERIFY(QDir().rename(EnElCajón(k), unidad_));
+        actual_ = k;
+    }
+    // La carpeta del diskette k, esté donde esté.
+    QString Diskette(int k) const { return k == actual_ ? unidad_ : EnElCajón(k); }
+
+private:
+    QString EnElCajón(int k) const { return cajón_ + QStringLiteral("/%1").arg(k); }
+
+    QString unidad_;
+    QString cajón_;
+    int actual_ = 0;
+};
+
+// Quita las identificaciones de los volúmenes: así queda un juego como los de una
+// instalación anterior, con los volúmenes y NUM_DISK.DAT.
+void QuitaIdentificaciones(const QString& directorio) {
+    for (const QString& n : QDir(directorio).entryList({"*.I[0-9][0-9]"}, QDir::Files)) QFile::remove(directorio + "/" + n);
+}
+
+// Vuelve a poner en raíz lo que había en una instantánea.
+void RehaceÁrbol(const QString& raíz, const QMap<QString, QByteArray>& árbol) {
+    for (auto it = árbol.cbegin(); it != árbol.cend(); ++it) {
+        if (it.key().endsWith('/'))
+            QVERIFY(QDir().mkpath(raíz + "/" + it.key()));
+        else
+            Escribe(raíz + "/" + it.key(), it.value());
+    }
+}
 
 QStringList FicherosDe(const QString& directorio) {
     QStringList f = QDir(directorio).entryList(QDir::Files | QDir::Hidden);
@@ -291,10 +334,31 @@ private slots:
         QCOMPARE(s->avisos.mensajes.at(0).estilo, int(vbInformation));
         QCOMPARE(s->avisos.mensajes.at(1).estilo, int(vbInformation | vbYesNo));
         QCOMPARE(s->avisos.mensajes.at(0).título, QStringLiteral("LUDEX"));
-        QCOMPARE(FicherosDe(disco), (QStringList{"ESCUELA.L01", "ESCUELA.L02", "ESCUELA.LDX", "NUM_DISK.DAT"}));
+        QCOMPARE(FicherosDe(disco), (QStringList{"ESCUELA.I00", "ESCUELA.I01", "ESCUELA.I02", "ESCUELA.L01",
+                                                 "ESCUELA.L02", "ESCUELA.LDX", "NUM_DISK.DAT"}));
         QCOMPARE(Lee(EnDisco("NUM_DISK.DAT")), QByteArray(" 3 \r\n"));
-        for (const char* v : {"ESCUELA.LDX", "ESCUELA.L01", "ESCUELA.L02"})
-            QVERIFY2(QFileInfo(EnDisco(v)).size() <= 1440 * 1024, v);
+        // Cada volumen con su identificación: el mismo guardado, su número, tamaño y CRC.
+        IdentificaciónDeVolumen id;
+        QVERIFY(LeeIdentificación(EnDisco("ESCUELA.I01"), id));
+        QCOMPARE(id.fichero, QStringLiteral("ESCUELA.LDX"));
+        QCOMPARE(id.volumen, QStringLiteral("ESCUELA.L01"));
+        QCOMPARE(id.diskettes, 3);
+        QCOMPARE(id.diskette, 2);
+        QCOMPARE(id.tamaño, QFileInfo(EnDisco("ESCUELA.L01")).size());
+        QCOMPARE(Lee(EnDisco("ESCUELA.I01")), TextoDeLaIdentificación(id));
+        IdentificaciónDeVolumen otro;
+        QVERIFY(LeeIdentificación(EnDisco("ESCUELA.I02"), otro));
+        QCOMPARE(otro.guardado, id.guardado);
+        // Lo de cada diskette cabe en uno de 1,44 MB formateado (unidades de 512 bytes): el
+        // volumen, su identificación y, en el primero, NUM_DISK.DAT.
+        const QList<QStringList> porDiskette{{"ESCUELA.LDX", "ESCUELA.I00", "NUM_DISK.DAT"},
+                                             {"ESCUELA.L01", "ESCUELA.I01"},
+                                             {"ESCUELA.L02", "ESCUELA.I02"}};
+        for (const QStringList& diskette : porDiskette) {
+            qint64 ocupado = 0;
+            for (const QString& f : diskette) ocupado += (QFileInfo(EnDisco(f)).size() + 511) / 512 * 512;
+            QVERIFY2(ocupado <= BytesLibresDeUnDiskette, qPrintable(diskette.join(", ")));
+        }
         // Un juego que el propio arj da por bueno.
         QVERIFY(arj->Prueba(EnDisco("ESCUELA.LDX"), true));
         // El fichero sigue abierto y como estaba; el temporal ya no está.
@@ -310,7 +374,7 @@ private slots:
         GuardarFicheroLUDEXADiscos();
         QCOMPARE(s->avisos.textos(), (QStringList{"Se necesita 1 diskette para guardar el fichero LUDEX actual.",
                                                  Pregunta1, Terminado}));
-        QCOMPARE(FicherosDe(disco), (QStringList{"ESCUELA.LDX", "NUM_DISK.DAT"}));
+        QCOMPARE(FicherosDe(disco), (QStringList{"ESCUELA.I00", "ESCUELA.LDX", "NUM_DISK.DAT"}));
         QCOMPARE(Lee(EnDisco("NUM_DISK.DAT")), QByteArray(" 1 \r\n"));
     }
 
@@ -330,7 +394,7 @@ private slots:
         GuardarFicheroLUDEXADiscos();
         QCOMPARE(s->avisos.textos(), (QStringList{"Se necesitan 3 diskettes para guardar el fichero LUDEX actual.",
                                                  Pregunta1, PreguntaDiskette(2), NoAcabado}));
-        QCOMPARE(FicherosDe(disco), (QStringList{"ESCUELA.LDX", "NUM_DISK.DAT"}));
+        QCOMPARE(FicherosDe(disco), (QStringList{"ESCUELA.I00", "ESCUELA.LDX", "NUM_DISK.DAT"}));
         QVERIFY(!QFileInfo::exists(DevuelveDirectorioTemporal()));
     }
 
@@ -363,7 +427,7 @@ private slots:
                               PreguntaDiskette(2), SinDiskette, PreguntaDiskette(2), PreguntaDiskette(3), Terminado}));
         QCOMPARE(s->avisos.pitidos, 1);
         // El diskette nuevo tiene el segundo y el tercer volumen (la carpeta hace de los dos).
-        QCOMPARE(FicherosDe(disco), (QStringList{"ESCUELA.L01", "ESCUELA.L02"}));
+        QCOMPARE(FicherosDe(disco), (QStringList{"ESCUELA.I01", "ESCUELA.I02", "ESCUELA.L01", "ESCUELA.L02"}));
         QVERIFY(!QFileInfo::exists(DevuelveDirectorioTemporal()));
     }
 
@@ -460,7 +524,7 @@ private slots:
         s->avisos.limpia();
         principal.EjecutaOrden("mnuGuardarBaseDeDatos");
         QCOMPARE(s->avisos.textos().last(), Terminado);
-        QCOMPARE(FicherosDe(disco), (QStringList{"ESCUELA.LDX", "NUM_DISK.DAT"}));
+        QCOMPARE(FicherosDe(disco), (QStringList{"ESCUELA.I00", "ESCUELA.LDX", "NUM_DISK.DAT"}));
         QCOMPARE(CursorDelRatónActual(), int(PunteroPorDefecto));
         AsignaOrden("mnuGuardarBaseDeDatos", {});
     }
@@ -500,9 +564,18 @@ private slots:
         QCOMPARE(CursorDelRatónActual(), int(PunteroPorDefecto));
     }
 
+    // Con identificaciones el volumen dañado no se acepta; sin ellas (un juego de una
+    // instalación anterior) lo descubre la prueba del arj antes de cerrar nada.
+    void damagedVolumeLeavesTheOpenDataFileOpen_data() {
+        QTest::addColumn<bool>("conIdentificaciones");
+        QTest::newRow("con identificaciones") << true;
+        QTest::newRow("de una instalación anterior") << false;
+    }
     void damagedVolumeLeavesTheOpenDataFileOpen() {
+        QFETCH(bool, conIdentificaciones);
         a->AbreFicheroNuevo("ESCUELA", 3300000);
         GuardaJuego();
+        if (!conIdentificaciones) QuitaIdentificaciones(disco);
         QByteArray volumen = Lee(EnDisco("ESCUELA.L01"));
         for (qsizetype i = volumen.size() / 2; i < volumen.size() / 2 + 4096; ++i) volumen[i] = char(~volumen[i]);
         Escribe(EnDisco("ESCUELA.L01"), volumen);
@@ -515,17 +588,357 @@ private slots:
         v.show();
         Suelta(v, "escuela.ldx");
         Suelta(v, "escuela.l01");
-        Suelta(v, "escuela.l02");
-
         const QStringList textos = s->avisos.textos();
-        QVERIFY2(textos.contains("No se puede abrir el fichero LUDEX ESCUELA .LDX"), qPrintable(textos.join(" | ")));
-        QCOMPARE(textos.last(), QStringLiteral("No se ha podido abrir el fichero ESCUELA .LDX ."));
-        QVERIFY(!v.isVisible());
+        if (conIdentificaciones) {
+            QCOMPARE(textos.last(), QStringLiteral("El volumen ESCUELA.L01 del diskette 2 no es el que se guardó (su "
+                                                   "tamaño o su CRC no coinciden con su identificación): está dañado "
+                                                   "o se quedó a medio escribir, por lo que no se puede abrir el "
+                                                   "fichero LUDEX ESCUELA.LDX."));
+            QCOMPARE(s->avisos.mensajes.last().estilo, int(vbExclamation));
+            QCOMPARE(v.VolúmenesAceptados(), 1);
+            QVERIFY(v.isVisible());
+            QVERIFY(!QFileInfo::exists(ConstruyeRuta(DevuelveDirectorioTemporal(), "ESCUELA.L01")));
+            v.close();
+        } else {
+            Suelta(v, "escuela.l02");
+            const QStringList todos = s->avisos.textos();
+            QVERIFY2(todos.contains("No se puede abrir el fichero LUDEX ESCUELA .LDX"), qPrintable(todos.join(" | ")));
+            QCOMPARE(todos.last(), QStringLiteral("No se ha podido abrir el fichero ESCUELA .LDX ."));
+            QVERIFY(!v.isVisible());
+        }
         QCOMPARE(Instantánea(RutaBDActual), árbol);
         QCOMPARE(BaseDeDatosActual, base);
         QCOMPARE(QFileInfo(ConstruyeRuta(RutaFicherosLUDEX, "OTRO.LDX")).size(), 0);
         QVERIFY(!QFileInfo::exists(ConstruyeRuta(RutaFicherosLUDEX, "ESCUELA.LDX")));
         QVERIFY(!QFileInfo::exists(DevuelveDirectorioTemporal()));
+    }
+
+    // Un juego de una instalación anterior (sólo volúmenes y NUM_DISK.DAT) se sigue abriendo.
+    void setWithoutIdentificationsStillRestores() {
+        a->AbreFicheroNuevo("ESCUELA", 3300000);
+        const auto árbol = Instantánea(RutaBDActual);
+        GuardaJuego();
+        QuitaIdentificaciones(disco);
+        QCOMPARE(FicherosDe(disco), (QStringList{"ESCUELA.L01", "ESCUELA.L02", "ESCUELA.LDX", "NUM_DISK.DAT"}));
+        Instalación b(Ruta("otra"), disco);
+        b.AbreFicheroNuevo("OTRO", 1000, 99);
+        frmAbrirDesdeDiskettes v;
+        LlevaLosTresVolúmenes(v);
+        QCOMPARE(s->avisos.textos().last(), QStringLiteral("El fichero ESCUELA .LDX ha sido abierto."));
+        QCOMPARE(Instantánea(RutaBDActual), árbol);
+    }
+
+    // Juegos retocados: cada uno se rechaza, nombrando el diskette, antes de extraer nada.
+    void tamperedSetIsRefused_data() {
+        QTest::addColumn<QString>("retoque");
+        QTest::addColumn<int>("aceptados");   // los volúmenes que se aceptan antes del rechazo
+        QTest::addColumn<QString>("mensaje");
+        const QString noSePuede = ", por lo que no se puede abrir el fichero LUDEX ESCUELA.LDX.";
+        const QString mezclado =
+            ": el juego de diskettes está mezclado con el de otro guardado (quizá uno que no se acabó)";
+        QTest::newRow("identificación dañada")
+            << "dañada" << 1 << "La identificación ESCUELA.I01 del diskette 2 está dañada o no se puede leer" + noSePuede;
+        QTest::newRow("identificación de otro volumen")
+            << "cambiada" << 1
+            << "La identificación ESCUELA.I01 del diskette 2 es la del volumen ESCUELA.L02, no la de ESCUELA.L01" +
+                   noSePuede;
+        QTest::newRow("volumen sin identificación")
+            << "sin la tercera" << 2
+            << "El diskette 3 no tiene la identificación ESCUELA.I02 que llevan los volúmenes del diskette 1" +
+                   mezclado + noSePuede;
+        QTest::newRow("sólo el primero sin identificación")
+            << "sin la primera" << 1
+            << "El diskette 2 lleva la identificación ESCUELA.I01, que no tiene el diskette 1" + mezclado + noSePuede;
+        QTest::newRow("NUM_DISK.DAT de otro juego")
+            << "NUM_DISK.DAT" << 0
+            << "El fichero NUM_DISK.DAT del diskette 1 dice 4 diskettes y la identificación ESCUELA.I00 dice 3" +
+                   mezclado + noSePuede;
+    }
+    void tamperedSetIsRefused() {
+        QFETCH(QString, retoque);
+        QFETCH(int, aceptados);
+        QFETCH(QString, mensaje);
+        a->AbreFicheroNuevo("ESCUELA", 3300000);
+        GuardaJuego();
+        if (retoque == "dañada") {
+            QByteArray id = Lee(EnDisco("ESCUELA.I01"));
+            id.replace("DISKETTE 2", "DISKETTE 1");
+            Escribe(EnDisco("ESCUELA.I01"), id);
+        } else if (retoque == "cambiada") {
+            Escribe(EnDisco("ESCUELA.I01"), Lee(EnDisco("ESCUELA.I02")));
+        } else if (retoque == "sin la tercera") {
+            QVERIFY(QFile::remove(EnDisco("ESCUELA.I02")));
+        } else if (retoque == "sin la primera") {
+            QVERIFY(QFile::remove(EnDisco("ESCUELA.I00")));
+        } else {
+            Escribe(EnDisco("NUM_DISK.DAT"), " 4 \r\n");
+        }
+        Instalación b(Ruta("otra"), disco);
+        b.AbreFicheroNuevo("OTRO", 1000, 99);
+        const auto árbol = Instantánea(RutaBDActual);
+        frmAbrirDesdeDiskettes v;
+        v.show();
+        for (const char* volumen : {"escuela.ldx", "escuela.l01", "escuela.l02"}) {
+            Suelta(v, volumen);
+            if (s->avisos.mensajes.last().estilo == int(vbExclamation)) break;
+        }
+        QCOMPARE(s->avisos.textos().last(), mensaje);
+        QCOMPARE(s->avisos.pitidos, 1);
+        QCOMPARE(v.VolúmenesAceptados(), aceptados);
+        QVERIFY(v.isVisible());
+        v.close();
+        QCOMPARE(Instantánea(RutaBDActual), árbol);
+        QCOMPARE(BaseDeDatosActual, ConstruyeRuta(RutaBD, "OTRO.MDB"));
+    }
+
+    // Lo que llegue a TEMP por otro camino se mira igual antes de extraer.
+    void mixedVolumesInTheTemporaryDirectoryAreNotExtracted() {
+        a->AbreFicheroNuevo("ESCUELA", 3300000);
+        GuardaJuego();
+        const QString primero = Ruta("primero");
+        QVERIFY(QDir().rename(disco, primero));
+        QVERIFY(QDir().mkpath(disco));
+        EscribeAleatorio(ConstruyeRuta(RutaDibujos, "foto.bmp"), 3300000, 8);
+        GuardaJuego();
+        Instalación b(Ruta("otra"), disco);
+        b.AbreFicheroNuevo("OTRO", 1000, 99);
+        const auto árbol = Instantánea(RutaBDActual);
+        CreaDirectorioTemporal();
+        for (const char* f : {"ESCUELA.LDX", "ESCUELA.I00", "ESCUELA.L01", "ESCUELA.I01"})
+            QVERIFY(QFile::copy(primero + "/" + f, ConstruyeRuta(DevuelveDirectorioTemporal(), f)));
+        for (const char* f : {"ESCUELA.L02", "ESCUELA.I02"})
+            QVERIFY(QFile::copy(EnDisco(f), ConstruyeRuta(DevuelveDirectorioTemporal(), f)));
+        QVERIFY(!AbrirFicheroLUDEXDesdeDiskettes("ESCUELA"));
+        QVERIFY2(s->avisos.textos().contains(
+                     "El volumen ESCUELA.L02 del diskette 3 es de otro guardado, no del mismo que el diskette 1: el "
+                     "juego de diskettes está mezclado con el de otro guardado (quizá uno que no se acabó), por lo "
+                     "que no se puede abrir el fichero LUDEX ESCUELA.LDX."),
+                 qPrintable(s->avisos.textos().join(" | ")));
+        QVERIFY(!DesempaquetaFicheroLUDEXDesdeDiskettes("ESCUELA"));
+        QCOMPARE(Instantánea(RutaBDActual), árbol);
+        QCOMPARE(BaseDeDatosActual, ConstruyeRuta(RutaBD, "OTRO.MDB"));
+    }
+
+    // Un guardado sobre otro más antiguo del mismo fichero que no se acaba (No en el
+    // diskette 5) no deja un juego que se pueda abrir mezclado: ni con diskettes de verdad
+    // (los 5 y siguientes siguen siendo los del guardado antiguo) ni con una carpeta que
+    // hace de todos los diskettes. Tanto si el antiguo llevaba identificaciones como si es
+    // de una instalación anterior.
+    void abortedSaveOverAnOlderSetIsNotRestored_data() {
+        QTest::addColumn<bool>("separados");
+        QTest::addColumn<bool>("antiguoSinIdentificaciones");
+        QTest::newRow("diskettes de verdad") << true << false;
+        QTest::newRow("diskettes de verdad, antiguo sin identificaciones") << true << true;
+        QTest::newRow("una carpeta") << false << false;
+        QTest::newRow("una carpeta, antiguo sin identificaciones") << false << true;
+    }
+    void abortedSaveOverAnOlderSetIsNotRestored() {
+        QFETCH(bool, separados);
+        QFETCH(bool, antiguoSinIdentificaciones);
+        constexpr int VolumenKB = 64;
+        a->AbreFicheroNuevo("ESCUELA", 800000, 1);
+        std::unique_ptr<Disquetera> disquetera;
+        if (separados) disquetera = std::make_unique<Disquetera>(disco, Ruta("cajón"));
+        AvisosQueActúan cambia(s->avisos, [&](const QString& texto) {
+            for (int i = 1; disquetera && i <= MáximoDeDiskettes; ++i)
+                if (texto == PreguntaDiskette(i)) disquetera->Mete(i);
+        });
+        GuardarFicheroLUDEXADiscos(VolumenKB);
+        const QStringList antiguo = s->avisos.textos();
+        QCOMPARE(antiguo.last(), Terminado);
+        const int n = antiguo.size() - 2;
+        QVERIFY2(n >= 8, qPrintable(antiguo.first()));
+        if (antiguoSinIdentificaciones)
+            for (int k = 1; k <= n; ++k) QuitaIdentificaciones(separados ? disquetera->Diskette(k) : disco);
+
+        // El mismo fichero con otro dibujo del mismo tamaño: tantos volúmenes como antes.
+        EscribeAleatorio(ConstruyeRuta(RutaDibujos, "foto.bmp"), 800000, 2);
+        s->avisos.limpia();
+        Responde({vbOK, vbYes, vbYes, vbYes, vbYes, vbNo});
+        GuardarFicheroLUDEXADiscos(VolumenKB);
+        QCOMPARE(s->avisos.textos().first(), antiguo.first());
+        QCOMPARE(s->avisos.textos().last(), NoAcabado);
+
+        Instalación b(Ruta("otra"), disco);
+        b.AbreFicheroNuevo("OTRO", 1000, 99);
+        const auto árbol = Instantánea(RutaBDActual);
+        s->avisos.limpia();
+        frmAbrirDesdeDiskettes v;
+        v.show();
+        for (int k = 1; k <= n && v.isVisible(); ++k) {
+            if (disquetera) disquetera->Mete(k);
+            Botón(&v, "cmdOtroDisco")->click();
+            const QString volumen = QStringLiteral("escuela.") + ExtensiónDelVolumen(k).toLower();
+            if (Ficheros(&v)->findItems(volumen, Qt::MatchExactly).isEmpty()) break;
+            Suelta(v, volumen);
+            if (v.VolúmenesAceptados() < k) break;
+        }
+        const QStringList textos = s->avisos.textos();
+        QVERIFY2(!textos.contains("El fichero ESCUELA .LDX ha sido abierto."), qPrintable(textos.join(" | ")));
+        QCOMPARE(v.VolúmenesAceptados(), 4);
+        if (separados) {
+            QVERIFY2(textos.last().contains("del diskette 5") || textos.last().contains("El diskette 5 "),
+                     qPrintable(textos.last()));
+            QCOMPARE(s->avisos.mensajes.last().estilo, int(vbExclamation));
+        } else {
+            // En la carpeta no queda nada del guardado antiguo que complete el juego.
+            QCOMPARE(FicherosDe(disco), (QStringList{"ESCUELA.I00", "ESCUELA.I01", "ESCUELA.I02", "ESCUELA.I03",
+                                                     "ESCUELA.L01", "ESCUELA.L02", "ESCUELA.L03", "ESCUELA.LDX",
+                                                     "NUM_DISK.DAT"}));
+            s->avisos.limpia();
+            Botón(&v, "cmdAceptar")->click();
+            QCOMPARE(s->avisos.textos(), QStringList{"Aún no se han leido todos los discos necesarios, por lo que no "
+                                                     "se puede abrir el fichero LUDEX ESCUELA.LDX."});
+        }
+        v.close();
+        QCOMPARE(Instantánea(RutaBDActual), árbol);
+        QCOMPARE(BaseDeDatosActual, ConstruyeRuta(RutaBD, "OTRO.MDB"));
+        QVERIFY(!QFileInfo::exists(ConstruyeRuta(RutaFicherosLUDEX, "ESCUELA.LDX")));
+    }
+
+    // Un guardado muerto a medias (aquí, lo que había cuando pedía el segundo diskette)
+    // deja sus volúmenes en TEMP; el siguiente arranque los quita.
+    void killedSaveIsClearedAtTheNextStart() {
+        a->AbreFicheroNuevo("ESCUELA", 3300000);
+        QMap<QString, QByteArray> alMorir;
+        AvisosQueActúan copia(s->avisos, [&](const QString& texto) {
+            if (texto == PreguntaDiskette(2)) alMorir = Instantánea(DevuelveDirectorioTemporal());
+        });
+        GuardaJuego();
+        int volúmenes = 0;
+        for (auto it = alMorir.cbegin(); it != alMorir.cend(); ++it)
+            if (it.key().endsWith(".LDX") || it.key().contains(".L0")) ++volúmenes;
+        QCOMPARE(volúmenes, 3);
+        RehaceÁrbol(DevuelveDirectorioTemporal(), alMorir);
+
+        const QString directorioActual = QDir::currentPath();
+        const auto vuelve = qScopeGuard([&] {
+            QDir::setCurrent(directorioActual);
+            EstableceDirectorioDeAplicaciónPedido(QString());
+        });
+        EstableceDirectorioDeAplicaciónPedido(Ruta("ludex"));
+        EjecutaSecuenciaDeArranque();
+        QCOMPARE(Instantánea(DevuelveDirectorioTemporal()), (QMap<QString, QByteArray>{}));
+        QCOMPARE(BaseDeDatosActual, ConstruyeRuta(RutaBD, "ESCUELA.MDB"));
+    }
+
+    // La limpieza del arranque quita sólo lo suyo y no sigue enlaces.
+    void startUpClearingLeavesOtherThingsAlone() {
+        CreaDirectorioTemporal();
+        const QString temporal = DevuelveDirectorioTemporal();
+        Escribe(temporal + "/.ludex-a-diskettes-abc123/ESCUELA.LDX", "volumen");
+        Escribe(temporal + "/.ludex-a-diskettes-abc123/.ludex-empaquetando-x/ESCUELA.L01", "volumen");
+        Escribe(Ruta("fuera/ESCUELA.LDX"), "de otro");
+        QVERIFY(QFile::link(Ruta("fuera"), temporal + "/.ludex-a-diskettes-enlace"));
+        Escribe(temporal + "/sonido.wav", "otra cosa");
+        EliminaRestosDeGuardadosEnDiskettes();
+        QCOMPARE(Instantánea(temporal).keys(), QStringList{"sonido.wav"});
+        QCOMPARE(Lee(Ruta("fuera/ESCUELA.LDX")), QByteArray("de otro"));
+    }
+
+    // La carpeta de los diskettes no puede estar donde el programa borra o sustituye
+    // ficheros: se dice, y ni se guarda ni se abre nada.
+    void disketteFolderInsideTheApplicationDirectory_data() {
+        QTest::addColumn<QString>("carpeta");   // relativa a la aplicación, o "@enlace:" y adónde lleva
+        QTest::addColumn<bool>("vale");
+        QTest::newRow("TEMP") << "TEMP" << false;
+        QTest::newRow("F_LUDEX") << "F_LUDEX" << false;
+        QTest::newRow("dentro de BD_ACT") << "BD_ACT/DIBUJOS" << false;
+        QTest::newRow("la aplicación") << "." << false;
+        QTest::newRow("subiendo desde DISKETTE") << "DISKETTE/../TEMP" << false;
+        QTest::newRow("otra carpeta de la aplicación") << "COPIAS" << false;
+        QTest::newRow("enlace a TEMP, que aún no existe") << "@enlace:TEMP" << false;
+        QTest::newRow("enlace a la aplicación") << "@enlace:." << false;
+        QTest::newRow("DISKETTE, la suya") << "DISKETTE" << true;
+        QTest::newRow("dentro de DISKETTE") << "DISKETTE/juego" << true;
+    }
+    void disketteFolderInsideTheApplicationDirectory() {
+        QFETCH(QString, carpeta);
+        QFETCH(bool, vale);
+        a->AbreFicheroNuevo("ESCUELA", 2000);
+        const auto ficheros = Instantánea(RutaFicherosLUDEX);
+        QString ajuste = carpeta;
+        if (carpeta.startsWith("@enlace:")) {
+            ajuste = Ruta("enlace");
+            QVERIFY(QFile::link(QDir::cleanPath(ConstruyeRuta(RutaAplicación, carpeta.mid(8))), ajuste));
+        } else {
+            QVERIFY(QDir().mkpath(ConstruyeRuta(RutaAplicación, carpeta)) || carpeta.contains("TEMP"));
+        }
+        QVERIFY(GuardaAjusteDeInstalación(ClaveDirectorioDeDiskettes, ajuste));
+        EliminaDirectorioTemporal();
+
+        GuardarFicheroLUDEXADiscos();
+        const QStringList textos = s->avisos.textos();
+        if (vale) {
+            QCOMPARE(textos.last(), Terminado);
+            QVERIFY(QFileInfo::exists(ConstruyeRuta(RaízDeLaUnidadDeDiskettes(), "ESCUELA.LDX")));
+            return;
+        }
+        QCOMPARE(textos.size(), 1);
+        QVERIFY2(textos.first().startsWith("La carpeta que hace de unidad de diskettes ("), qPrintable(textos.first()));
+        QVERIFY(textos.first().contains(QDir::toNativeSeparators(QDir::cleanPath(RaízDeLaUnidadDeDiskettes()))));
+        QCOMPARE(s->avisos.mensajes.first().estilo, int(vbExclamation));
+        QCOMPARE(s->avisos.pitidos, 1);
+        QCOMPARE(Instantánea(RutaFicherosLUDEX), ficheros);
+        QVERIFY(!QFileInfo::exists(DevuelveDirectorioTemporal()));
+
+        // Tampoco se abre nada desde ella.
+        s->avisos.limpia();
+        QVERIFY(!AbreDesdeDiskettes(nullptr));
+        QCOMPARE(s->avisos.textos(), textos);
+        QVERIFY(s->presentador.ventanas.isEmpty());
+    }
+
+    // Directorios de aplicación (y de diskettes) con caracteres que el arj podría tomar por
+    // otra cosa, y ficheros LUDEX de nombres así: se guarda y se recupera igual.
+    void unusualPathsSaveAndRestore_data() {
+        QTest::addColumn<QString>("directorio");
+        QTest::addColumn<QString>("nombre");
+        QTest::newRow("por cientos") << "al 100% %s %d %n %%" << "ESCUELA";
+        QTest::newRow("espacios y comillas") << "aula 'uno' \"dos\"" << "ESCUELA";
+        QTest::newRow("guion delante") << "-r -y" << "ESCUELA";
+        QTest::newRow("no ASCII") << "ñandú ü €" << "ESCUELA";
+        QTest::newRow("nombre con por ciento") << "aula%s" << "50%S";
+        QTest::newRow("nombre con guion delante") << "-aula" << "-V1";
+        QTest::newRow("corchetes, dólar y acentos graves") << "[a] $HOME `x` !#&;" << "[A]$#";
+    }
+    // Con '*' o '?' el arj tomaría la ruta por un patrón: se dice, y no se guarda nada.
+    void wildcardInTheApplicationDirectoryIsRefused() {
+        const QString raíz = Ruta("aula * ?");
+        const QString diskettes = Ruta("diskettes");
+        QVERIFY(QDir().mkpath(diskettes));
+        Instalación una(raíz + "/ludex", diskettes);
+        una.AbreFicheroNuevo("ESCUELA", 2000);
+        GuardarFicheroLUDEXADiscos();
+        QCOMPARE(s->avisos.mensajes.size(), 1);
+        QVERIFY2(s->avisos.textos().first().contains("'*' o '?'"), qPrintable(s->avisos.textos().first()));
+        QCOMPARE(s->avisos.mensajes.first().estilo, int(vbExclamation));
+        QVERIFY(FicherosDe(diskettes).isEmpty());
+        QVERIFY(!QFileInfo::exists(DevuelveDirectorioTemporal()));
+    }
+
+    void unusualPathsSaveAndRestore() {
+        QFETCH(QString, directorio);
+        QFETCH(QString, nombre);
+        const QString raíz = Ruta(directorio);
+        const QString diskettes = raíz + "/diskettes " + directorio;
+        QVERIFY(QDir().mkpath(diskettes));
+        Instalación una(raíz + "/ludex", diskettes);
+        una.AbreFicheroNuevo(nombre, 150000);
+        const auto árbol = Instantánea(RutaBDActual);
+        GuardarFicheroLUDEXADiscos(64);
+        QVERIFY2(s->avisos.textos().last() == Terminado, qPrintable(s->avisos.textos().join(" | ")));
+        const int n = s->avisos.textos().size() - 2;
+        QVERIFY(n >= 2);
+
+        Instalación otra(raíz + "/otra", diskettes);
+        s->avisos.limpia();
+        frmAbrirDesdeDiskettes v;
+        v.show();
+        for (int k = 1; k <= n; ++k) Suelta(v, (nombre + "." + ExtensiónDelVolumen(k)).toLower());
+        QCOMPARE(s->avisos.textos().last(), "El fichero " + nombre + " .LDX ha sido abierto.");
+        QCOMPARE(Instantánea(RutaBDActual), árbol);
+        QCOMPARE(BaseDeDatosActual, ConstruyeRuta(RutaBD, nombre + ".MDB"));
     }
 
     void oneDisketteSetAsksToOpenAtOnce() {
