@@ -9,6 +9,7 @@
 #include "database/BaseDeDatos.h"
 #include "settings/Contraseñas.h"
 #include "archive/Durabilidad.h"
+#include "common/PuntosDeParada.h"
 #include "database/Esquema.h"
 #include "datafile/FicherosMultimedia.h"
 #include "common/Globales.h"
@@ -724,9 +725,45 @@ bool Íntegra(const BaseDeDatos& bd) {
            filas.first().first().toString().compare(QLatin1String("ok"), Qt::CaseInsensitive) == 0;
 }
 
+// Las filas que no se pudieron leer de una tabla al rehacer la base de datos.
+struct FilasPerdidas {
+    QString tabla;
+    qint64 filas = 0;       // las que dicen sus índices y no se pudieron leer
+    bool sinCuenta = false; // hubo tramos ilegibles y ningún índice dice cuántas había
+};
+
+// Los rowid de la tabla según sus índices (que están en otras páginas): las filas que
+// había aunque su página esté dañada. Vacío si ningún índice se puede leer.
+QSet<qint64> FilasSegúnLosÍndices(const BaseDeDatos& origen, const QString& tabla) {
+    QSet<qint64> filas;
+    QStringList índices;
+    try {
+        for (const Registro& r : origen.Selecciona(
+                 QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = :t"),
+                 {{QStringLiteral("t"), tabla}}))
+            índices.append(r.value(QStringLiteral("name")).toString());
+    } catch (const ErrorLudex&) {
+        return filas;
+    }
+    for (const QString& índice : índices) {
+        try {
+            for (const Registro& r : origen.Selecciona(QStringLiteral("SELECT rowid AS \"f\" FROM \"") + tabla +
+                                                       QStringLiteral("\" INDEXED BY \"") + índice + QLatin1Char('"')))
+                filas.insert(r.value(QStringLiteral("f")).toLongLong());
+        } catch (const ErrorLudex&) {
+            // Un índice dañado no dice nada; los otros, sí.
+        }
+    }
+    return filas;
+}
+
 // Copia de `origen` a `destino` todo lo que se pueda leer de las tablas del esquema. Lee
-// por tramos de filas en orden: un tramo ilegible se salta y se sigue más allá.
-void RecuperaFilas(const BaseDeDatos& origen, BaseDeDatos& destino) {
+// por tramos de filas en orden de rowid; una página dañada puede dar filas fuera de orden
+// (o con rowid 0), que no se toman: cada paso ha de ir más allá que el anterior, y así la
+// lectura siempre acaba. Lo ilegible se salta por las filas que dicen los índices o, sin
+// ellos, cada vez más lejos. Devuelve lo que no se pudo leer, por tablas.
+QList<FilasPerdidas> RecuperaFilas(const BaseDeDatos& origen, BaseDeDatos& destino) {
+    QList<FilasPerdidas> perdidas;
     for (const TablaDelEsquema& tabla : TablasDelEsquema()) {
         const QString nombreSQL = QLatin1Char('"') + tabla.nombre + QLatin1Char('"');
         QStringList columnas;
@@ -737,6 +774,7 @@ void RecuperaFilas(const BaseDeDatos& origen, BaseDeDatos& destino) {
             for (const CampoDelEsquema& campo : tabla.campos)
                 if (hay.contains(campo.nombre.toLower())) columnas.append(campo.nombre);
         } catch (const ErrorLudex&) {
+            perdidas.append({tabla.nombre, 0, true});
             continue;
         }
         if (columnas.isEmpty()) continue;
@@ -752,13 +790,52 @@ void RecuperaFilas(const BaseDeDatos& origen, BaseDeDatos& destino) {
         const QString escritura = QStringLiteral("INSERT OR IGNORE INTO ") + nombreSQL + QStringLiteral(" (") +
                                   entrecomilladas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
                                   marcadores.join(QStringLiteral(", ")) + QLatin1Char(')');
-        // Los Número empiezan en 1. Se lee por tramos; ante un tramo ilegible se pasa a leer
-        // de fila en fila, y una fila ilegible se salta cada vez más lejos hasta rendirse.
+        const QString lecturaDeUna = QStringLiteral("SELECT rowid AS \"ludex_fila\", ") +
+                                     entrecomilladas.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+                                     nombreSQL + QStringLiteral(" WHERE rowid = :fila");
+        QList<qint64> conocidas = FilasSegúnLosÍndices(origen, tabla.nombre).values();
+        std::sort(conocidas.begin(), conocidas.end());
+        QSet<qint64> leídas;
+        bool conTramosIlegibles = false;
+        auto copia = [&](const Registro& fila, qint64 rowid) {
+            QVariantMap valores;
+            for (int i = 0; i < columnas.size(); ++i)
+                valores.insert(QStringLiteral("c%1").arg(i), fila.value(columnas.at(i)));
+            try {
+                if (destino.Ejecuta(escritura, valores) > 0) leídas.insert(rowid);
+            } catch (const ErrorLudex&) {
+                // Una fila que no cabe en el esquema (datos dañados) tampoco se ha leído.
+                conTramosIlegibles = true;
+            }
+        };
         qint64 desde = 0;
         qint64 salto = 1;
         int lote = 256;
         int seguidas = 0;
         int fallos = 0;
+        // La fila siguiente a `desde` no se puede leer: se prueban una a una las que dicen
+        // los índices hasta la primera que se lea (la búsqueda de un tramo pasa por la
+        // página dañada; la de una sola fila, no siempre) o, sin ellos, se salta cada vez
+        // más lejos hasta rendirse. Falso si se rinde.
+        auto saltaLaIlegible = [&]() -> bool {
+            conTramosIlegibles = true;
+            for (auto it = std::upper_bound(conocidas.cbegin(), conocidas.cend(), desde); it != conocidas.cend(); ++it) {
+                desde = *it;
+                try {
+                    const QList<Registro> una = origen.Selecciona(lecturaDeUna, {{QStringLiteral("fila"), desde}});
+                    if (!una.isEmpty() && una.first().value(QStringLiteral("ludex_fila")).toLongLong() == desde) {
+                        copia(una.first(), desde);
+                        return true;
+                    }
+                } catch (const ErrorLudex&) {
+                }
+            }
+            if (!conocidas.isEmpty() && desde >= conocidas.last()) return false;
+            if (++fallos > 40) return false;
+            desde += salto;
+            salto *= 2;
+            return true;
+        };
         for (;;) {
             QList<Registro> filas;
             try {
@@ -768,25 +845,56 @@ void RecuperaFilas(const BaseDeDatos& origen, BaseDeDatos& destino) {
                     lote = 1;
                     continue;
                 }
-                if (++fallos > 40) break;
-                desde += salto;
-                salto *= 2;
+                if (!saltaLaIlegible()) break;
                 continue;
             }
             if (filas.isEmpty()) break;
-            salto = 1;
+            bool desordenadas = false;
+            for (const Registro& fila : filas) {
+                const qint64 rowid = fila.value(QStringLiteral("ludex_fila")).toLongLong();
+                if (rowid <= desde) {
+                    desordenadas = true;
+                    break;
+                }
+                copia(fila, rowid);
+                desde = rowid;
+                salto = 1;
+            }
+            if (desordenadas) {
+                // Lo que sigue a la última fila buena viene de una página dañada.
+                if (lote > 1) {
+                    lote = 1;
+                    seguidas = 0;
+                } else if (!saltaLaIlegible()) {
+                    break;
+                }
+                continue;
+            }
             if (lote == 1 && ++seguidas >= 64) {
                 lote = 256;
                 seguidas = 0;
             }
-            for (const Registro& fila : filas) {
-                QVariantMap valores;
-                for (int i = 0; i < columnas.size(); ++i)
-                    valores.insert(QStringLiteral("c%1").arg(i), fila.value(columnas.at(i)));
-                destino.Ejecuta(escritura, valores);
-                desde = fila.value(QStringLiteral("ludex_fila")).toLongLong();
+        }
+        // Una página con las filas desordenadas despista a la búsqueda por rowid, pero no
+        // al recorrido de la tabla entera: de él se toman las filas que dicen los índices.
+        if (conTramosIlegibles && leídas.size() < conocidas.size()) {
+            try {
+                const QString todas = QStringLiteral("SELECT rowid AS \"ludex_fila\", ") +
+                                      entrecomilladas.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + nombreSQL;
+                for (const Registro& fila : origen.Selecciona(todas)) {
+                    const qint64 rowid = fila.value(QStringLiteral("ludex_fila")).toLongLong();
+                    if (!leídas.contains(rowid) && std::binary_search(conocidas.cbegin(), conocidas.cend(), rowid))
+                        copia(fila, rowid);
+                }
+            } catch (const ErrorLudex&) {
+                // La página no se deja recorrer: lo suyo se queda sin leer.
             }
         }
+        FilasPerdidas p{tabla.nombre, 0, false};
+        for (const qint64 f : conocidas)
+            if (!leídas.contains(f)) ++p.filas;
+        p.sinCuenta = conTramosIlegibles && conocidas.isEmpty();
+        if (p.filas > 0 || p.sinCuenta) perdidas.append(p);
     }
     // Los contadores siguen por donde iban: un Número borrado no se vuelve a dar.
     try {
@@ -803,14 +911,65 @@ void RecuperaFilas(const BaseDeDatos& origen, BaseDeDatos& destino) {
     } catch (const ErrorLudex&) {
         // Sin la tabla de contadores legible siguen desde el mayor Número recuperado.
     }
+    return perdidas;
 }
 
 // La copia comprobada ocupa el sitio de la base de datos abierta, de una vez.
 bool PonCopiaEnSuSitio(const QString& copia, const QString& actual) {
     if (!SincronizaFichero(copia)) return false;
+    PuntoDeParada("copia/en-el-disco");
     if (!Renombra(copia, actual)) return false;
+    PuntoDeParada("copia/en-su-sitio");
     for (const QString& sufijo : SufijosDeSQLite()) QFile::remove(actual + sufijo);
     return true;
+}
+
+// La base de datos dañada se guarda fuera del árbol de trabajo (el próximo cierre no la
+// mete en el fichero LUDEX), en DAÑADAS/NOMBRE-fecha.MDB del directorio de aplicación,
+// con un enlace (no ocupa sitio: la rehecha la sustituye después) o, si no, una copia.
+// Su ruta, o "" tras dejar en `fallo` el porqué.
+QString GuardaBaseDañada(const QString& actual, QString& fallo) {
+    const QString directorio = ConstruyeRuta(RutaAplicación, DirectorioDeBasesDañadas);
+    if (!QDir().mkpath(directorio)) {
+        fallo = QStringLiteral("No se puede crear el directorio ") + directorio + QLatin1Char('.');
+        return {};
+    }
+    const QString base = QFileInfo(actual).completeBaseName().toUpper() + QLatin1Char('-') +
+                         servicios().reloj->Ahora().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    for (int n = 0;; ++n) {
+        const QString ruta = ConstruyeRuta(
+            directorio, base + (n == 0 ? QString() : QStringLiteral("-%1").arg(n)) + ExtensiónDeBaseDeDatos);
+        if (Existe(ruta)) continue;
+        const bool hecho = ::link(Codifica(actual).constData(), Codifica(ruta).constData()) == 0 ||
+                           (errno != EEXIST && QFile::copy(actual, ruta));
+        if (!hecho) {
+            if (errno == EEXIST) continue;
+            fallo = QStringLiteral("No se puede guardar la base de datos dañada en ") + directorio +
+                    QStringLiteral(": ") + TextoDeErrno(errno);
+            QFile::remove(ruta);
+            return {};
+        }
+        if (!SincronizaFichero(ruta)) {
+            fallo = QStringLiteral("No se puede asegurar en el disco la base de datos dañada: ") + TextoDeErrno(errno);
+            return {};
+        }
+        return ruta;
+    }
+}
+
+// "No se han podido leer 35 filas de la tabla Dibujos y 2 de Alumnos." o "".
+QString TextoDePerdidas(const QList<FilasPerdidas>& perdidas) {
+    QStringList partes;
+    for (const FilasPerdidas& p : perdidas) {
+        const QString cuántas = p.filas > 0 ? QString::number(p.filas) + (p.filas == 1 ? QStringLiteral(" fila")
+                                                                                      : QStringLiteral(" filas"))
+                                            : QStringLiteral("un número desconocido de filas");
+        partes.append(cuántas + QStringLiteral(" de la tabla ") + p.tabla);
+    }
+    if (partes.isEmpty()) return {};
+    QString texto = partes.takeLast();
+    if (!partes.isEmpty()) texto = partes.join(QStringLiteral(", ")) + QStringLiteral(" y ") + texto;
+    return QStringLiteral("No se han podido leer ") + texto + QLatin1Char('.');
 }
 
 }  // namespace
@@ -826,6 +985,7 @@ bool CompactaFicheroLUDEX() {
             BaseDeDatos bd(actual);
             bd.Ejecuta(QStringLiteral("VACUUM INTO :destino"), {{QStringLiteral("destino"), copia}});
         }
+        PuntoDeParada("compactar/copia-escrita");
         const BaseDeDatos comprobación(copia);
         if (!Íntegra(comprobación)) throw ErrorLudex(errBaseDeDatosNoReconocida, QStringLiteral("La copia compactada no pasa la comprobación"));
     } catch (const ErrorLudex& e) {
@@ -834,6 +994,7 @@ bool CompactaFicheroLUDEX() {
               QStringLiteral(". ") + TextoDeError(e) + QStringLiteral(" Sigue como estaba."));
         return false;
     }
+    PuntoDeParada("compactar/copia-comprobada");
     if (!PonCopiaEnSuSitio(copia, actual)) {
         Mensaje(QStringLiteral("Imposible eliminar el fichero LUDEX sin compactar. No se ha podido compactar el fichero "
                                "LUDEX actual."),
@@ -868,35 +1029,53 @@ bool ReparaFicheroLUDEX() {
         if (!íntegra) return noSePudo(QStringLiteral("Su base de datos no se puede leer: ") + TextoDeError(e));
         íntegra = false;
     }
-
-    if (!íntegra) {
-        // Dañada: una base de datos nueva con todo lo que se pueda leer de la vieja.
-        const QString copia = RutaDeLaCopia();
-        QuitaCopia(copia);
-        const QString espacio = CompruebaEspacio(QFileInfo(actual).size());
-        if (!espacio.isEmpty()) return noSePudo(espacio + QStringLiteral(" Sigue como estaba."));
-        CreaBaseDeDatos(copia);
-        IntroduceSentenciasSQL(copia);
-        try {
-            {
-                const BaseDeDatos origen(actual);
-                BaseDeDatos destino(copia);
-                Transacción transacción(destino);
-                RecuperaFilas(origen, destino);
-                transacción.Confirma();
-            }
-            const BaseDeDatos comprobación(copia);
-            if (!Íntegra(comprobación))
-                throw ErrorLudex(errBaseDeDatosNoReconocida, QStringLiteral("La base de datos rehecha no pasa la comprobación"));
-        } catch (const ErrorLudex& e) {
-            QuitaCopia(copia);
-            return noSePudo(TextoDeError(e) + QStringLiteral(" Sigue como estaba."));
-        }
-        if (!PonCopiaEnSuSitio(copia, actual))
-            return noSePudo(QStringLiteral("No se puede sustituir la base de datos dañada: ") + TextoDeErrno(errno) +
-                            QStringLiteral(" La rehecha queda en ") + copia + QLatin1Char('.'));
+    if (íntegra) {
+        Información(QStringLiteral("El fichero LUDEX actual ha sido reparado en lo posible."));
+        return true;
     }
-    Información(QStringLiteral("El fichero LUDEX actual ha sido reparado en lo posible."));
+
+    // Dañada: una base de datos nueva con todo lo que se pueda leer de la vieja.
+    const QString copia = RutaDeLaCopia();
+    QuitaCopia(copia);
+    const QString espacio = CompruebaEspacio(QFileInfo(actual).size());
+    if (!espacio.isEmpty()) return noSePudo(espacio + QStringLiteral(" Sigue como estaba."));
+    QList<FilasPerdidas> perdidas;
+    try {
+        PreparaBaseDeDatosNueva(copia);
+        {
+            const BaseDeDatos origen(actual);
+            BaseDeDatos destino(copia);
+            Transacción transacción(destino);
+            perdidas = RecuperaFilas(origen, destino);
+            transacción.Confirma();
+        }
+        PuntoDeParada("reparar/copia-rehecha");
+        const BaseDeDatos comprobación(copia);
+        if (!Íntegra(comprobación))
+            throw ErrorLudex(errBaseDeDatosNoReconocida, QStringLiteral("La base de datos rehecha no pasa la comprobación"));
+    } catch (const ErrorLudex& e) {
+        QuitaCopia(copia);
+        return noSePudo(TextoDeError(e) + QStringLiteral(" Sigue como estaba."));
+    }
+    QString fallo;
+    const QString dañada = GuardaBaseDañada(actual, fallo);
+    if (dañada.isEmpty()) {
+        QuitaCopia(copia);
+        return noSePudo(fallo + QStringLiteral(" Sigue como estaba."));
+    }
+    PuntoDeParada("reparar/danada-guardada");
+    if (!PonCopiaEnSuSitio(copia, actual)) {
+        const int e = errno;
+        QFile::remove(dañada);
+        errno = e;
+        return noSePudo(QStringLiteral("No se puede sustituir la base de datos dañada: ") + TextoDeErrno(errno) +
+                        QStringLiteral(" La rehecha queda en ") + copia + QLatin1Char('.'));
+    }
+    const QString leídas = TextoDePerdidas(perdidas);
+    Información(QStringLiteral("El fichero LUDEX actual ha sido reparado en lo posible.") +
+                (leídas.isEmpty() ? QString() : QLatin1Char(' ') + leídas) +
+                QStringLiteral(" La base de datos dañada, tal como estaba, se ha guardado en ") + dañada +
+                QStringLiteral(" (fuera del fichero LUDEX)."));
     return true;
 }
 
