@@ -185,12 +185,31 @@ void QuedaSinFicheroAbierto() {
     ActualizaCabecera();
 }
 
+// La copia compactada o reparada, en RutaBD, antes de ocupar el sitio de la buena.
+QString RutaDeLaCopia() { return ConstruyeRuta(RutaBD, NombreDeLaCopiaCompactada); }
+
+// Quita una copia anterior con lo que SQLite tuviera junto a ella.
+void QuitaCopia(const QString& copia) {
+    QFile::remove(copia);
+    for (const QString& sufijo : SufijosDeSQLite()) QFile::remove(copia + sufijo);
+}
+
+// "ok" de SQLite; cualquier otra cosa es daño.
+bool Íntegra(const BaseDeDatos& bd) {
+    const QList<Registro> filas = bd.Selecciona(QStringLiteral("PRAGMA integrity_check"));
+    return filas.size() == 1 && !filas.first().isEmpty() &&
+           filas.first().first().toString().compare(QLatin1String("ok"), Qt::CaseInsensitive) == 0;
+}
+
 // Cierra el fichero abierto en su archivo `ruta`; "" si quedó cerrado, o el fallo.
 QString CierraFicheroAbierto(const QString& ruta) {
     CierraBaseDeDatosCompartida();
+    // Una copia de una compactación o reparación que no acabó no es del fichero LUDEX.
+    QuitaCopia(RutaDeLaCopia());
     const QFileInfo árbol(QDir::cleanPath(RutaBDActual));
     const ResultadoDelArchivador r = archivador().Empaqueta(ruta, árbol.path(), árbol.fileName());
     if (!r) return r.mensaje;
+    PuntoDeParada("cerrar/archivo-escrito");
     const QString vaciado = VacíaÁrbolDeTrabajo(ruta);
     if (!vaciado.isEmpty())
         return vaciado + QStringLiteral(" El fichero LUDEX ") + NombreDeFicheroLUDEX(ruta) +
@@ -381,6 +400,31 @@ bool ÁrbolIgualAlArchivo(const QString& archivo, QString& diferencia) {
            CoincideConÁrbolARJ(cabeceras, QFileInfo(QDir::cleanPath(RutaBDActual)).path(), diferencia);
 }
 
+// Si los ficheros multimedia del archivo están en el árbol de trabajo con su tamaño y su
+// CRC (la base de datos, que el educador cambia, no cuenta; lo añadido después tampoco).
+bool MultimediaIgualAlArchivo(const QString& archivo, QString& diferencia) {
+    QList<CabeceraARJ> cabeceras;
+    FalloARJ f;
+    if (!LeeCabecerasARJ(archivo, cabeceras, f)) return false;
+    const QString prefijoBD = DirectorioBDActual + QLatin1Char('/') + DirectorioBD + QLatin1Char('/');
+    cabeceras.removeIf([&](const CabeceraARJ& c) { return c.ruta.startsWith(prefijoBD, Qt::CaseInsensitive); });
+    return CoincideConÁrbolARJ(cabeceras, QFileInfo(QDir::cleanPath(RutaBDActual)).path(), diferencia);
+}
+
+// Una base de datos de LUDEX que pasa la comprobación de SQLite (al abrirla, SQLite
+// deshace lo que un corte dejó a medias en su diario). Si no, el porqué en diferencia.
+bool BaseDeDatosSana(const QString& ruta, QString& diferencia) {
+    try {
+        const BaseDeDatos bd(ruta);
+        for (const TablaDelEsquema& t : TablasDelEsquema()) Tabla abierta(bd, t.nombre);
+        if (Íntegra(bd)) return true;
+    } catch (const ErrorLudex&) {
+    }
+    diferencia = QStringLiteral("su base de datos ") + QFileInfo(ruta).fileName() +
+                 QStringLiteral(" no pasa la comprobación");
+    return false;
+}
+
 // Tras un corte al abrir, con un árbol que no es el del archivo: el árbol se guarda en un
 // RESTOS nuevo. "" y su ruta en restos, o el aviso del fallo (el árbol sigue en su sitio).
 QString GuardaElÁrbolAparte(const QString& nombre, QString& restos) {
@@ -466,7 +510,10 @@ void RecuperaApertura(const AperturaInterrumpida& a) {
         return;
     }
     QString diferencia;
-    if (ÁrbolIgualAlArchivo(a.copia, diferencia)) {
+    // Lo extraído llegó entero (está anotado), o es lo del archivo: lo que haya cambiado
+    // después en el árbol es del educador y se queda en el fichero abierto.
+    if (a.extraídoEntero || ÁrbolIgualAlArchivo(a.copia, diferencia) ||
+        (MultimediaIgualAlArchivo(a.copia, diferencia) && BaseDeDatosSana(RutaDeBaseDeDatosDe(nombre), diferencia))) {
         if (!marca.exists() && !CreaMarca(a.marca).isEmpty()) return;
         QuitaApartado(a.apartado);
         return;
@@ -504,6 +551,66 @@ void RecuperaArchivoJuntoASuÁrbol() {
     const QString e = GuardaElÁrbolAparte(nombre, restos);
     if (!e.isEmpty()) Aviso(e);
     else AvisaÁrbolGuardadoAparte(nombre, diferencia, restos);
+}
+
+// El cambio de nombre en curso, anotado en F_LUDEX antes de dar el primer paso.
+QString RutaDelCambioDeNombre() { return ConstruyeRuta(RutaFicherosLUDEX, QStringLiteral(".ludex-renombrando")); }
+
+// Un cambio de nombre cortado entre sus pasos se deshace: cada fichero vuelve a su nombre
+// de antes (y la marca que se creó se quita), y se dice.
+void RecuperaCambioDeNombre() {
+    const QString anotación = RutaDelCambioDeNombre();
+    QFile f(anotación);
+    if (!f.open(QIODevice::ReadOnly)) return;
+    const QStringList líneas = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    f.close();
+    if (líneas.size() < 2) {
+        QFile::remove(anotación);
+        return;
+    }
+    const QString antiguo = líneas.at(0);
+    const QString nuevo = líneas.at(1);
+    QStringList fallos;
+    QList<qsizetype> pares;
+    for (qsizetype i = 2; i + 1 < líneas.size(); i += 2) pares.prepend(i);
+    for (const qsizetype i : pares) {
+        const QString de = líneas.at(i).isEmpty() ? QString() : ConstruyeRuta(RutaAplicación, líneas.at(i));
+        const QString a = ConstruyeRuta(RutaAplicación, líneas.at(i + 1));
+        if (de.isEmpty()) {
+            // La marca que creó el cambio, si llegó a crearla.
+            if (Existe(a) && QFileInfo(a).size() == 0 && !QFile::remove(a)) fallos.append(a);
+        } else if (Existe(a) && !Existe(de) && !Renombra(a, de)) {
+            fallos.append(a + QStringLiteral(" (") + TextoDeErrno(errno) + QLatin1Char(')'));
+        }
+    }
+    if (!fallos.isEmpty()) {
+        Aviso(QStringLiteral("LUDEX se cortó mientras cambiaba el nombre del fichero LUDEX ") + antiguo +
+              QStringLiteral(" a ") + nuevo + QStringLiteral(", y no se ha podido deshacer el cambio: ") +
+              fallos.join(QStringLiteral(", ")) + QStringLiteral(". Se volverá a intentar al arrancar otra vez."));
+        return;
+    }
+    SincronizaDirectorio(RutaBD);
+    SincronizaDirectorio(RutaFicherosLUDEX);
+    QFile::remove(anotación);
+    SincronizaDirectorio(RutaFicherosLUDEX);
+    Información(QStringLiteral("LUDEX se cortó mientras cambiaba el nombre del fichero LUDEX ") + antiguo +
+                QStringLiteral(" a ") + nuevo + QStringLiteral(". Se ha deshecho el cambio: conserva su nombre ") +
+                antiguo + QLatin1Char('.'));
+}
+
+// La copia de una compactación o reparación cortada antes de ocupar su sitio: la base de
+// datos sigue como estaba, y la copia se quita (si no, el próximo cierre la guardaría).
+void QuitaCopiaAMedias() {
+    const QString copia = RutaDeLaCopia();
+    bool había = Existe(copia);
+    for (const QString& sufijo : SufijosDeSQLite()) había = Existe(copia + sufijo) || había;
+    if (!había) return;
+    QuitaCopia(copia);
+    const QString actual = DevuelveFicheroLUDEXActual();
+    Información(QStringLiteral("LUDEX se cortó mientras compactaba o reparaba el fichero LUDEX") +
+                (actual.isEmpty() ? QString() : QLatin1Char(' ') + NombreDeFicheroLUDEX(actual)) +
+                QStringLiteral(". Se ha deshecho: su base de datos sigue como estaba, y se ha quitado la copia a medias ") +
+                NombreDeLaCopiaCompactada + QLatin1Char('.'));
 }
 
 void AbiertoConÉxito() {
@@ -609,6 +716,7 @@ bool AbrirFicheroLUDEX(const QString& rutaBD, const QString& rutaFichero) {
     return AbreFicheroLUDEXDesde(destino, [&]() -> QString {
         const ResultadoDelArchivador r = archivador().Desempaqueta(real, RutaBDActual);
         if (!r) return r.mensaje;
+        PuntoDeParada("abrir/arbol-extraido");
         // Puesto a mano con minúsculas: en adelante, con su nombre en mayúsculas.
         if (real != destino && !Existe(destino)) Renombra(real, destino);
         return QString();
@@ -643,9 +751,15 @@ bool CreaFicheroLUDEX(const QString& pedido) {
         return falla(QStringLiteral("No se puede preparar en ") + RutaAplicación + QStringLiteral(": ") +
                      aparte.errorString() + QLatin1Char('.'));
     const QString nueva = aparte.path() + QLatin1Char('/') + base + ExtensiónDeBaseDeDatos;
-    CreaBaseDeDatos(nueva);
-    IntroduceSentenciasSQL(nueva);
+    // Un fallo aquí (el disco lleno) no toca el fichero abierto, que lo sigue estando.
+    const QString abierto = DevuelveFicheroLUDEXActual();
+    const QString sigueAbierto = abierto.isEmpty() ? QString()
+                                                   : QStringLiteral(" El fichero LUDEX ") +
+                                                         NombreDeFicheroLUDEX(abierto) +
+                                                         QStringLiteral(" sigue abierto.");
+    PuntoDeParada("crear/antes-de-la-base-de-datos");
     try {
+        PreparaBaseDeDatosNueva(nueva);
         const BaseDeDatos bd(nueva);
         Tabla educadores(bd, QStringLiteral("Educadores"));
         educadores.Alta({{QStringLiteral("Nombre"), base},
@@ -654,9 +768,10 @@ bool CreaFicheroLUDEX(const QString& pedido) {
                          {QStringLiteral("EducadorAlta"), 0},
                          {QStringLiteral("FechaAlta"), servicios().reloj->Hoy().toString(QStringLiteral("dd/MM/yyyy"))}});
     } catch (const ErrorLudex& e) {
-        return falla(TextoDeError(e));
+        return falla(TextoDeError(e) + sigueAbierto);
     }
-    if (!SincronizaFichero(nueva)) return falla(TextoDeErrno(errno));
+    if (!SincronizaFichero(nueva)) return falla(TextoDeErrno(errno) + sigueAbierto);
+    PuntoDeParada("crear/base-de-datos-preparada");
 
     const QString rutaFichero = RutaDeFicheroLUDEX(nombre);
     const bool hecho = CambiaDeFichero(rutaFichero, [&]() -> QString {
@@ -664,6 +779,7 @@ bool CreaFicheroLUDEX(const QString& pedido) {
         if (!Renombra(nueva, RutaDeBaseDeDatosDe(nombre)))
             return QStringLiteral("No se ha podido crear el fichero LUDEX ") + nombre + QStringLiteral(". ") +
                    TextoDeErrno(errno);
+        PuntoDeParada("crear/base-de-datos-en-su-sitio");
         return QString();
     });
     if (!hecho) {
@@ -708,21 +824,6 @@ QString BaseAbierta() {
     if (!BaseDeDatosActual.isEmpty() && QFileInfo(BaseDeDatosActual).isFile()) return BaseDeDatosActual;
     Aviso(QStringLiteral("No hay ningún fichero LUDEX abierto."));
     return {};
-}
-
-QString RutaDeLaCopia() { return ConstruyeRuta(RutaBD, NombreDeLaCopiaCompactada); }
-
-// Quita una copia anterior con lo que SQLite tuviera junto a ella.
-void QuitaCopia(const QString& copia) {
-    QFile::remove(copia);
-    for (const QString& sufijo : SufijosDeSQLite()) QFile::remove(copia + sufijo);
-}
-
-// "ok" de SQLite; cualquier otra cosa es daño.
-bool Íntegra(const BaseDeDatos& bd) {
-    const QList<Registro> filas = bd.Selecciona(QStringLiteral("PRAGMA integrity_check"));
-    return filas.size() == 1 && !filas.first().isEmpty() &&
-           filas.first().first().toString().compare(QLatin1String("ok"), Qt::CaseInsensitive) == 0;
 }
 
 // Las filas que no se pudieron leer de una tabla al rehacer la base de datos.
@@ -1119,10 +1220,39 @@ bool RenombraFicheroLUDEXActual(const QString& pedido) {
             return falla(QStringLiteral("Ya existe ") + a + QLatin1Char('.'));
 
     CierraBaseDeDatosCompartida();
+    // Los pasos, anotados en el disco antes de dar el primero: si LUDEX se corta entre dos,
+    // el arranque los deshace (RecuperaCambioDeNombre). Una marca que se crea va sin origen.
+    const QDir aplicación(RutaAplicación);
+    QByteArray nota = (antiguo + QLatin1Char('\n') + nuevo + QLatin1Char('\n')).toUtf8();
+    for (const auto& [de, a] : pasos)
+        nota += (aplicación.relativeFilePath(de) + QLatin1Char('\n') + aplicación.relativeFilePath(a) +
+                 QLatin1Char('\n'))
+                    .toUtf8();
+    if (!conMarca) nota += (QLatin1Char('\n') + aplicación.relativeFilePath(marcaNueva) + QLatin1Char('\n')).toUtf8();
+    const QString anotación = RutaDelCambioDeNombre();
+    {
+        QFile f(anotación);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(nota) != nota.size()) {
+            const QString e = f.errorString();
+            f.close();
+            QFile::remove(anotación);
+            return falla(QStringLiteral("No se puede escribir en ") + RutaFicherosLUDEX + QStringLiteral(": ") + e +
+                         QStringLiteral(". Conserva su nombre."));
+        }
+    }
+    if (!SincronizaFichero(anotación)) {
+        const int e = errno;
+        QFile::remove(anotación);
+        return falla(TextoDeErrno(e) + QStringLiteral(" Conserva su nombre."));
+    }
+    PuntoDeParada("renombrar/anotado");
+
     QList<QPair<QString, QString>> hechos;
     auto deshaz = [&] {
         for (auto it = hechos.crbegin(); it != hechos.crend(); ++it) Renombra(it->second, it->first);
+        QFile::remove(anotación);
     };
+    int n = 0;
     for (const auto& paso : pasos) {
         if (!Renombra(paso.first, paso.second)) {
             const int e = errno;
@@ -1130,6 +1260,7 @@ bool RenombraFicheroLUDEXActual(const QString& pedido) {
             return falla(TextoDeErrno(e) + QStringLiteral(" Conserva su nombre."));
         }
         hechos.append(paso);
+        PuntoDeParada(++n == 1 ? "renombrar/paso-1" : n == 2 ? "renombrar/paso-2" : "renombrar/paso-siguiente");
     }
     if (!conMarca) {
         const QString e = CreaMarca(marcaNueva);
@@ -1138,13 +1269,30 @@ bool RenombraFicheroLUDEXActual(const QString& pedido) {
             return falla(e + QStringLiteral(" Conserva su nombre."));
         }
     }
+    // Los nombres nuevos, en el disco antes de quitar la nota: si no, un corte de luz
+    // podría dejar la nota con los pasos ya hechos (y el arranque los desharía).
+    SincronizaDirectorio(RutaBD);
+    SincronizaDirectorio(RutaFicherosLUDEX);
+    PuntoDeParada("renombrar/en-el-disco");
+    QFile::remove(anotación);
+    SincronizaDirectorio(RutaFicherosLUDEX);
     BaseDeDatosActual = baseNueva;
+    return true;
+}
+
+bool EliminaFicheroLUDEX(const QString& ruta) {
+    // Que no quede nada suyo por llegar al disco, que el arranque pudiera volver a guardar.
+    EsperaSincronizacionesPendientes();
+    PuntoDeParada("eliminar/antes");
+    if (!EliminaFichero(ruta, false)) return false;
+    PuntoDeParada("eliminar/hecho");
     return true;
 }
 
 // ------------------------------------------------------------------ arranque
 
 void RecuperaTrabajosInterrumpidos() {
+    RecuperaCambioDeNombre();
     const QList<CierreInterrumpido> cierres = CierresInterrumpidos(RutaAplicación);
     const QList<AperturaInterrumpida> aperturas = AperturasInterrumpidas(RutaFicherosLUDEX);
     // Lo que se va a comprobar se lee de la memoria si el programa se cortó sin que se
@@ -1153,6 +1301,7 @@ void RecuperaTrabajosInterrumpidos() {
     for (const CierreInterrumpido& c : cierres) RecuperaCierre(c);
     for (const AperturaInterrumpida& a : aperturas) RecuperaApertura(a);
     RecuperaArchivoJuntoASuÁrbol();
+    QuitaCopiaAMedias();
     EsperaSincronizacionesPendientes();
 }
 

@@ -1,24 +1,30 @@
 // Lo que queda tras un fallo o un corte en el ciclo de vida de un fichero LUDEX: la
 // reparación de una base de datos con páginas dañadas, el arranque tras un corte al abrir,
 // al compactar o al cambiar de nombre, y el disco lleno al crear.
+#include "DiscoPequeño.h"
 #include "Dobles.h"
 #include "EntornoDePrueba.h"
 #include "ÁrbolesDePrueba.h"
 
+#include "archive/Archivador.h"
 #include "archive/Durabilidad.h"
 #include "common/Globales.h"
+#include "common/PuntosDeParada.h"
 #include "database/BaseDeDatos.h"
 #include "datafile/CicloDeVida.h"
 #include "datafile/RutasDeTrabajo.h"
 #include "ui/NivelesDeAcceso.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QDirIterator>
 #include <QFile>
 #include <QtEndian>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstring>
 
 namespace {
 
@@ -107,6 +113,36 @@ QList<Hoja> HojasDe(const QString& ruta, const QString& tabla, int& tamaño) {
     return hojas;
 }
 
+// Corta la operación en curso al pasar por ese paso, como si el programa se parase ahí:
+// lo que venía después no se hace (una excepción sale hasta la prueba).
+struct Corte {};
+class CorteEn {
+public:
+    explicit CorteEn(const QByteArray& paso) : paso_(paso) { InstalaAcciónEnPuntoDeParada(&Acción, this); }
+    ~CorteEn() { InstalaAcciónEnPuntoDeParada(nullptr); }
+    bool hecho = false;
+
+private:
+    static void Acción(const char* paso, void* datos) {
+        auto* corte = static_cast<CorteEn*>(datos);
+        if (corte->hecho || corte->paso_ != paso) return;
+        corte->hecho = true;
+        throw Corte{};
+    }
+    QByteArray paso_;
+};
+
+QStringList Voces(const QString& ruta) {
+    QStringList nombres;
+    try {
+        for (const auto& fila : BaseDeDatos(ruta).Selecciona("SELECT \"Nombre\" FROM \"Voces\" ORDER BY \"Número\""))
+            nombres.append(fila.value("Nombre").toString());
+    } catch (const ErrorLudex&) {
+        nombres.append("<ilegible>");
+    }
+    return nombres;
+}
+
 }  // namespace
 
 class PruebaRescate : public QObject {
@@ -115,6 +151,12 @@ private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void repairEndsOnADamagedLeaf_data();
     void repairEndsOnADamagedLeaf();
+    void crashAfterOpeningKeepsTheEdits_data();
+    void crashAfterOpeningKeepsTheEdits();
+    void cutCompactionIsUndoneAndNeverPacked();
+    void cutRenameIsUndone_data();
+    void cutRenameIsUndone();
+    void diskFullWhileCreating();
 };
 
 void PruebaRescate::repairEndsOnADamagedLeaf_data() {
@@ -195,6 +237,212 @@ void PruebaRescate::repairEndsOnADamagedLeaf() {
     QCOMPARE(Lee(RutaAplicación + "/DAÑADAS/" + guardadas.first()), dañada);
     QVERIFY(AbrirFicheroLUDEX(i.mdb("UNO"), i.ldx("UNO")));
     QCOMPARE(Nombres(BaseDeDatosActual, "Dibujos"), después);
+}
+
+// Un corte (no de luz) poco después de abrir, con el educador ya trabajando y lo extraído
+// aún camino del disco: lo suyo se queda en el fichero abierto.
+void PruebaRescate::crashAfterOpeningKeepsTheEdits_data() {
+    QTest::addColumn<QString>("cambio");
+    QTest::addColumn<bool>("seQueda");
+    QTest::newRow("un registro nuevo") << "registro" << true;
+    QTest::newRow("un registro y su dibujo nuevos") << "registro y dibujo" << true;
+    QTest::newRow("registro a medio escribir (diario)") << "diario" << true;
+    // Lo que sí dañó el corte: el fichero vuelve a como estaba, y el árbol a RESTOS.
+    QTest::newRow("la base de datos dañada") << "base dañada" << false;
+    QTest::newRow("un sonido a medias") << "sonido a medias" << false;
+}
+
+void PruebaRescate::crashAfterOpeningKeepsTheEdits() {
+    QFETCH(QString, cambio);
+    QFETCH(bool, seQueda);
+    Instalación i;
+    QVERIFY(CreaFicheroLUDEX("UNO.LDX"));
+    QVERIFY(EscribeFichero(RutaSonidos + "/ladrido.wav", BytesAlAzar(300 * 1024, 3)));
+    QVERIFY(EscribeFichero(RutaDibujos + "/perro.bmp", BytesAlAzar(40 * 1024, 4)));
+    Alta("Voces", {{"Nombre", "ANA"}});
+    CierraBaseDeDatosCompartida();
+    QVERIFY(EmpaquetaFicheroLUDEX(i.ldx("UNO")));
+    EsperaTrabajosPendientes();
+    const QByteArray archivo = Lee(i.ldx("UNO"));
+
+    DetieneTrabajosDeFondo(true);
+    QVERIFY(AbrirFicheroLUDEX(i.mdb("UNO"), i.ldx("UNO")));
+    if (cambio.startsWith("registro")) Alta("Voces", {{"Nombre", "LUIS"}});
+    if (cambio == "registro y dibujo") QVERIFY(EscribeFichero(RutaDibujos + "/gato.bmp", BytesAlAzar(9000, 5)));
+    if (cambio == "diario") {
+        // Cortado a media transacción: el diario caliente junto a la base de datos.
+        Alta("Voces", {{"Nombre", "LUIS"}});
+        const QByteArray antes = Lee(i.mdb("UNO"));
+        {
+            BaseDeDatos bd(i.mdb("UNO"));
+            bd.Ejecuta("PRAGMA journal_mode = DELETE");
+            bd.Ejecuta("BEGIN");
+            bd.Ejecuta("INSERT INTO \"Voces\" (\"Nombre\") VALUES ('MARTA')");
+            bd.Ejecuta("PRAGMA cache_spill = 1");
+            for (int n = 0; n < 400; ++n)
+                bd.Ejecuta("INSERT INTO \"Voces\" (\"Nombre\") VALUES (:n)", {{"n", QString("RELLENO %1").arg(n)}});
+            // Lo que quedaría en el disco si el proceso muriese aquí: se copia antes de deshacer.
+            QVERIFY(QFile::copy(i.mdb("UNO") + "-journal", RutaTemporal + "/diario"));
+            QVERIFY(QFile::copy(i.mdb("UNO"), RutaTemporal + "/base"));
+            bd.Ejecuta("ROLLBACK");
+        }
+        QVERIFY(Lee(RutaTemporal + "/diario").size() > 0);
+        QVERIFY(QFile::remove(i.mdb("UNO")));
+        QVERIFY(QFile::rename(RutaTemporal + "/base", i.mdb("UNO")));
+        QVERIFY(QFile::rename(RutaTemporal + "/diario", i.mdb("UNO") + "-journal"));
+        Q_UNUSED(antes);
+    }
+    if (cambio == "base dañada") {
+        QFile f(i.mdb("UNO"));
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.seek(4096));
+        QVERIFY(f.write(QByteArray(8192, '\0')) > 0);
+    }
+    if (cambio == "sonido a medias") QVERIFY(QFile::resize(RutaSonidos + "/ladrido.wav", 1000));
+    CierraBaseDeDatosCompartida();
+    DescartaTrabajosDeFondo();
+    DetieneTrabajosDeFondo(false);
+
+    i.s.avisos.limpia();
+    RecuperaTrabajosInterrumpidos();
+    QCOMPARE(Provisionales(RutaFicherosLUDEX, TrasTrabajosPendientes), QStringList());
+    if (seQueda) {
+        QCOMPARE(i.s.avisos.textos(), QStringList());
+        QCOMPARE(DevuelveFicheroLUDEXActual(), i.ldx("UNO"));
+        QCOMPARE(QFileInfo(i.ldx("UNO")).size(), 0);
+        QVERIFY(!QFileInfo::exists(i.ldx("RESTOS")));
+        QCOMPARE(Voces(i.mdb("UNO")), QStringList({"ANA", "LUIS"}));
+        if (cambio == "registro y dibujo") QCOMPARE(Lee(RutaDibujos + "/gato.bmp"), BytesAlAzar(9000, 5));
+        QCOMPARE(Lee(RutaSonidos + "/ladrido.wav"), BytesAlAzar(300 * 1024, 3));
+        return;
+    }
+    QCOMPARE(i.s.avisos.mensajes.size(), 1);
+    QVERIFY2(i.s.avisos.textos().first().contains("RESTOS.LDX"), qPrintable(i.s.avisos.textos().first()));
+    QCOMPARE(Lee(i.ldx("UNO")), archivo);
+    QVERIFY(QFileInfo(i.ldx("RESTOS")).size() > 0);
+}
+
+// Una compactación cortada antes de poner su copia en su sitio: el arranque la quita y lo
+// dice; un cierre nunca la guarda en el fichero LUDEX.
+void PruebaRescate::cutCompactionIsUndoneAndNeverPacked() {
+    Instalación i;
+    QVERIFY(CreaFicheroLUDEX("UNO.LDX"));
+    Alta("Voces", {{"Nombre", "ANA"}});
+    CierraBaseDeDatosCompartida();
+    const QByteArray base = Lee(i.mdb("UNO"));
+    {
+        const CorteEn corte("compactar/copia-comprobada");
+        QVERIFY_THROWS_EXCEPTION(Corte, CompactaFicheroLUDEX());
+    }
+    QVERIFY(QFileInfo(RutaBD + "/--------.NEW").isFile());
+    QVERIFY(EscribeFichero(RutaBD + "/--------.NEW-journal", "diario"));
+
+    i.s.avisos.limpia();
+    RecuperaTrabajosInterrumpidos();
+    QCOMPARE(i.s.avisos.mensajes.size(), 1);
+    QVERIFY2(i.s.avisos.textos().first().startsWith("LUDEX se cortó mientras compactaba o reparaba el fichero LUDEX "
+                                                    "UNO.LDX. Se ha deshecho"),
+             qPrintable(i.s.avisos.textos().first()));
+    QCOMPARE(QDir(RutaBD).entryList(QDir::Files | QDir::Hidden), QStringList({"UNO.MDB"}));
+    QCOMPARE(Lee(i.mdb("UNO")), base);
+
+    // Otra vez cortada, y después se cierra: al archivo sólo va la base de datos.
+    {
+        const CorteEn corte("compactar/copia-comprobada");
+        QVERIFY_THROWS_EXCEPTION(Corte, CompactaFicheroLUDEX());
+    }
+    QVERIFY(EscribeFichero(RutaBD + "/--------.NEW-journal", "diario"));
+    QVERIFY(EmpaquetaFicheroLUDEX(i.ldx("UNO")));
+    const ResultadoDelArchivador lista = archivador().Lista(i.ldx("UNO"));
+    QVERIFY(lista.ok);
+    QStringList ficheros;
+    for (const EntradaDelArchivo& e : lista.entradas)
+        if (!e.directorio) ficheros.append(e.ruta);
+    QCOMPARE(ficheros, QStringList({"BD_ACT/BD/UNO.MDB"}));
+}
+
+// Un cambio de nombre cortado entre sus pasos se deshace entero al arrancar, y se dice.
+void PruebaRescate::cutRenameIsUndone_data() {
+    QTest::addColumn<QByteArray>("paso");
+    QTest::newRow("anotado") << QByteArray("renombrar/anotado");
+    QTest::newRow("tras la marca") << QByteArray("renombrar/paso-1");
+    QTest::newRow("tras la base de datos") << QByteArray("renombrar/paso-2");
+    QTest::newRow("tras el diario") << QByteArray("renombrar/paso-siguiente");
+    QTest::newRow("todo hecho, sin quitar la nota") << QByteArray("renombrar/en-el-disco");
+}
+
+void PruebaRescate::cutRenameIsUndone() {
+    QFETCH(QByteArray, paso);
+    Instalación i;
+    QVERIFY(CreaFicheroLUDEX("UNO.LDX"));
+    Alta("Voces", {{"Nombre", "ANA"}});
+    CierraBaseDeDatosCompartida();
+    QVERIFY(EscribeFichero(i.mdb("UNO") + "-journal", QByteArray()));
+    const auto antes = Instantánea(RutaAplicación, TrasTrabajosPendientes);
+    {
+        const CorteEn corte(paso);
+        QVERIFY_THROWS_EXCEPTION(Corte, RenombraFicheroLUDEXActual("NUEVO"));
+    }
+    i.s.avisos.limpia();
+    RecuperaTrabajosInterrumpidos();
+    QCOMPARE(i.s.avisos.textos(),
+             QStringList({"LUDEX se cortó mientras cambiaba el nombre del fichero LUDEX UNO.LDX a NUEVO.LDX. Se ha "
+                          "deshecho el cambio: conserva su nombre UNO.LDX."}));
+    QCOMPARE(Instantánea(RutaAplicación, TrasTrabajosPendientes), antes);
+    QCOMPARE(DevuelveFicheroLUDEXActual(), i.ldx("UNO"));
+    QCOMPARE(Voces(i.mdb("UNO")), QStringList({"ANA"}));
+    // Y el cambio se puede hacer después.
+    BaseDeDatosActual = i.mdb("UNO");
+    QVERIFY(RenombraFicheroLUDEXActual("NUEVO"));
+    QCOMPARE(Provisionales(RutaFicherosLUDEX), QStringList());
+    QCOMPARE(Voces(i.mdb("NUEVO")), QStringList({"ANA"}));
+}
+
+// El disco se llena mientras se escribe la base de datos de un fichero nuevo: un aviso
+// claro, y el que estaba abierto lo sigue estando.
+void PruebaRescate::diskFullWhileCreating() {
+    DiscoPequeño disco("24m");
+    if (!disco.válido()) QSKIP(DiscoPequeño::TextoSiNoSePuede);
+    ServiciosDePrueba s;
+    InstalaInicioDeSesión({});
+    RutaAplicación = disco.ruta() + "/LUDEX";
+    EstableceRutasDeTrabajo();
+    for (const QString& r : RutasDeTrabajoEnOrden() + QStringList{RutaTemporal}) QVERIFY(QDir().mkpath(r));
+    auto limpia = qScopeGuard([] {
+        InstalaAcciónEnPuntoDeParada(nullptr);
+        EsperaTrabajosPendientes();
+        CierraBaseDeDatosCompartida();
+        BaseDeDatosActual.clear();
+    });
+    QVERIFY(CreaFicheroLUDEX("UNO.LDX"));
+    Alta("Voces", {{"Nombre", "ANA"}});
+    QVERIFY(EscribeFichero(RutaDibujos + "/perro.bmp", BytesAlAzar(100 * 1024, 8)));
+    CierraBaseDeDatosCompartida();
+    EsperaTrabajosPendientes();
+    const auto árbol = Instantánea(RutaBDActual);
+
+    InstalaAcciónEnPuntoDeParada(
+        [](const char* paso, void* d) {
+            if (std::strcmp(paso, "crear/antes-de-la-base-de-datos") == 0) static_cast<DiscoPequeño*>(d)->Llena();
+        },
+        &disco);
+    s.avisos.limpia();
+    QVERIFY(!CreaFicheroLUDEX("DOS.LDX"));
+    InstalaAcciónEnPuntoDeParada(nullptr);
+    disco.Vacía();
+    QCOMPARE(s.fin.textos, QStringList());
+    const QStringList textos = s.avisos.textos();
+    QCOMPARE(textos.size(), 2);   // el de "Por favor, espere..." y el del fallo
+    QVERIFY2(textos.last().startsWith("No se ha podido crear el fichero LUDEX DOS.LDX. Disco lleno") &&
+                 textos.last().endsWith("El fichero LUDEX UNO.LDX sigue abierto."),
+             qPrintable(textos.last()));
+    QCOMPARE(BaseDeDatosActual, RutaBD + "/UNO.MDB");
+    QCOMPARE(DevuelveFicheroLUDEXActual(), RutaFicherosLUDEX + "/UNO.LDX");
+    QCOMPARE(Instantánea(RutaBDActual), árbol);
+    QCOMPARE(QDir(RutaFicherosLUDEX).entryList(QDir::Files | QDir::Hidden), QStringList({"UNO.LDX"}));
+    QCOMPARE(Provisionales(RutaAplicación, TrasTrabajosPendientes), QStringList());
+    // Con sitio otra vez, se crea.
+    QVERIFY(CreaFicheroLUDEX("DOS.LDX"));
 }
 
 QTEST_MAIN(PruebaRescate)
