@@ -1301,8 +1301,13 @@ void RecuperaTrabajosInterrumpidos() {
     for (const CierreInterrumpido& c : cierres) RecuperaCierre(c);
     for (const AperturaInterrumpida& a : aperturas) RecuperaApertura(a);
     RecuperaArchivoJuntoASuÁrbol();
+    // Un fichero nuevo cortado antes de dejar su marca en F_LUDEX: se pone, para que se liste.
+    const QString abierto = DevuelveFicheroLUDEXActual();
+    if (!abierto.isEmpty() && !Existe(abierto) && QDir().mkpath(RutaFicherosLUDEX) && CreaMarca(abierto).isEmpty())
+        SincronizaFichero(abierto);
     QuitaCopiaAMedias();
-    EsperaSincronizacionesPendientes();
+    // Lo apartado que se está borrando, borrado antes de que el arranque quite provisionales.
+    EsperaTrabajosPendientes();
 }
 
 // ------------------------------------------------------------------ tablas
