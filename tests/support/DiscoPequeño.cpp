@@ -43,3 +43,8 @@ bool DiscoPequeño::Llena() {
 }
 
 void DiscoPequeño::Vacía() { QFile::remove(Relleno(ruta())); }
+
+bool DiscoPequeño::SoloLectura() {
+    return montado_ && QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,ro"),
+                                                                   dir_.path()}) == 0;
+}

@@ -19,6 +19,8 @@ public:
     // Llena lo que queda libre con un fichero de relleno; Vacía lo quita.
     bool Llena();
     void Vacía();
+    // Lo vuelve a montar de sólo lectura, con lo que ya tenga.
+    bool SoloLectura();
 
     static constexpr const char* TextoSiNoSePuede =
         "No se puede montar un sistema de ficheros pequeño (tmpfs): hace falta permiso para montar.";
