@@ -56,9 +56,14 @@ QString CompruebaRutaEnBytes(int argc, char** argv) {
     if (!pedida.isEmpty()) return RazónDeRutaNoUTF8(pedida);
     for (const char* variable : {"HOME", "XDG_DATA_HOME"})
         if (const QString r = RazónDeRutaNoUTF8(qgetenv(variable)); !r.isEmpty()) return r;
+    // El directorio del ejecutable sólo cuenta si tiene el "desde.vb" que lo elige.
     char ejecutable[4096];
     const ssize_t n = ::readlink("/proc/self/exe", ejecutable, sizeof ejecutable - 1);
-    return n > 0 ? RazónDeRutaNoUTF8(QByteArray(ejecutable, int(n))) : QString();
+    if (n <= 0) return {};
+    QByteArray directorio(ejecutable, int(n));
+    directorio.truncate(directorio.lastIndexOf('/') + 1);
+    if (::access((directorio + FicheroDesdeVB.toUtf8()).constData(), F_OK) != 0) return {};
+    return RazónDeRutaNoUTF8(directorio);
 }
 
 // Se lee antes de abrir las ventanas: --help y --version no necesitan pantalla.

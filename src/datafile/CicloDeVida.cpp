@@ -1041,14 +1041,16 @@ QString GuardaBaseDañada(const QString& actual, QString& fallo) {
         const QString ruta = ConstruyeRuta(
             directorio, base + (n == 0 ? QString() : QStringLiteral("-%1").arg(n)) + ExtensiónDeBaseDeDatos);
         if (Existe(ruta)) continue;
-        const bool hecho = ::link(Codifica(actual).constData(), Codifica(ruta).constData()) == 0 ||
-                           (errno != EEXIST && QFile::copy(actual, ruta));
-        if (!hecho) {
+        if (::link(Codifica(actual).constData(), Codifica(ruta).constData()) != 0) {
             if (errno == EEXIST) continue;
-            fallo = QStringLiteral("No se puede guardar la base de datos dañada en ") + directorio +
-                    QStringLiteral(": ") + TextoDeErrno(errno);
-            QFile::remove(ruta);
-            return {};
+            // Otro sistema de ficheros, o uno sin enlaces: una copia.
+            QFile origen(actual);
+            if (!origen.copy(ruta)) {
+                fallo = QStringLiteral("No se puede guardar la base de datos dañada en ") + directorio +
+                        QStringLiteral(": ") + origen.errorString() + QLatin1Char('.');
+                QFile::remove(ruta);
+                return {};
+            }
         }
         if (!SincronizaFichero(ruta)) {
             fallo = QStringLiteral("No se puede asegurar en el disco la base de datos dañada: ") + TextoDeErrno(errno);
