@@ -573,9 +573,19 @@ void RecuperaCambioDeNombre() {
     QStringList fallos;
     QList<qsizetype> pares;
     for (qsizetype i = 2; i + 1 < líneas.size(); i += 2) pares.prepend(i);
+    // Sólo se tocan ficheros de F_LUDEX y de BD: una nota estropeada no lleva a otro sitio.
+    auto enSuSitio = [](const QString& ruta) {
+        const QString padre = QDir::cleanPath(QFileInfo(ruta).path());
+        return !ruta.contains(QStringLiteral("/../")) &&
+               (padre == QDir::cleanPath(RutaFicherosLUDEX) || padre == QDir::cleanPath(RutaBD));
+    };
     for (const qsizetype i : pares) {
         const QString de = líneas.at(i).isEmpty() ? QString() : ConstruyeRuta(RutaAplicación, líneas.at(i));
         const QString a = ConstruyeRuta(RutaAplicación, líneas.at(i + 1));
+        if (!enSuSitio(a) || (!de.isEmpty() && !enSuSitio(de))) {
+            fallos.append(a);
+            continue;
+        }
         if (de.isEmpty()) {
             // La marca que creó el cambio, si llegó a crearla.
             if (Existe(a) && QFileInfo(a).size() == 0 && !QFile::remove(a)) fallos.append(a);
