@@ -143,9 +143,9 @@ void PruebaParadas::everyStepOfEveryOperation() {
         if (SinAbierto(estado.texto) != SinAbierto(antes_)) QCOMPARE(SinAbierto(estado.texto), SinAbierto(después));
     }
     // Si el arranque deshizo un cambio de nombre o una compactación, lo dice.
-    if (operación == "renombrar" && comoAntes && paso != "renombrar/anotado")
+    if (operación == "renombrar" && comoAntes)
         QVERIFY2(arranque.texto.contains("Se ha deshecho el cambio"), qPrintable(arranque.texto));
-    if (operación == "compactar" && paso.startsWith("compactar/"))
+    if (operación == "compactar" && paso != "copia/en-su-sitio")
         QVERIFY2(arranque.texto.contains("Se ha deshecho"), qPrintable(arranque.texto));
     // Un segundo arranque ya no encuentra nada que recuperar y lo deja igual.
     const Salida otra = Corre(app, "arrancar");

@@ -154,6 +154,7 @@ private slots:
     void crashAfterOpeningKeepsTheEdits_data();
     void crashAfterOpeningKeepsTheEdits();
     void cutCompactionIsUndoneAndNeverPacked();
+    void cutRepairIsUndone();
     void cutRenameIsUndone_data();
     void cutRenameIsUndone();
     void diskFullWhileCreating();
@@ -359,6 +360,39 @@ void PruebaRescate::cutCompactionIsUndoneAndNeverPacked() {
     for (const EntradaDelArchivo& e : lista.entradas)
         if (!e.directorio) ficheros.append(e.ruta);
     QCOMPARE(ficheros, QStringList({"BD_ACT/BD/UNO.MDB"}));
+}
+
+// Una reparación cortada después de guardar la dañada y antes de poner la rehecha en su
+// sitio: sigue la de antes, sin copia a medias, y se dice.
+void PruebaRescate::cutRepairIsUndone() {
+    Instalación i;
+    QVERIFY(CreaFicheroLUDEX("UNO.LDX"));
+    AñadeDibujos(BaseDeDatosActual, 600);
+    CierraBaseDeDatosCompartida();
+    int tamaño = 0;
+    const QList<Hoja> hojas = HojasDe(BaseDeDatosActual, "Dibujos", tamaño);
+    QVERIFY(hojas.size() > 3);
+    {
+        QFile f(BaseDeDatosActual);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.seek((hojas.at(1).página - 1) * tamaño));
+        QVERIFY(f.write(BytesAlAzar(tamaño, 9)) > 0);
+    }
+    const QByteArray dañada = Lee(BaseDeDatosActual);
+    {
+        const CorteEn corte("reparar/danada-guardada");
+        QVERIFY_THROWS_EXCEPTION(Corte, ReparaFicheroLUDEX());
+    }
+    QVERIFY(QFileInfo(RutaBD + "/--------.NEW").isFile());
+    i.s.avisos.limpia();
+    RecuperaTrabajosInterrumpidos();
+    QCOMPARE(i.s.avisos.mensajes.size(), 1);
+    QVERIFY2(i.s.avisos.textos().first().contains("Se ha deshecho"), qPrintable(i.s.avisos.textos().first()));
+    QCOMPARE(QDir(RutaBD).entryList(QDir::Files | QDir::Hidden), QStringList({"UNO.MDB"}));
+    QCOMPARE(Lee(BaseDeDatosActual), dañada);
+    // La reparación se puede hacer después, entera.
+    QVERIFY(ReparaFicheroLUDEX());
+    QVERIFY(Íntegra(BaseDeDatosActual));
 }
 
 // Un cambio de nombre cortado entre sus pasos se deshace entero al arrancar, y se dice.
