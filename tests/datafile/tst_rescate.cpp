@@ -248,6 +248,9 @@ void PruebaRescate::crashAfterOpeningKeepsTheEdits_data() {
     QTest::newRow("un registro nuevo") << "registro" << true;
     QTest::newRow("un registro y su dibujo nuevos") << "registro y dibujo" << true;
     QTest::newRow("registro a medio escribir (diario)") << "diario" << true;
+    // Lo extraído llegó al disco y quedó anotado, pero el corte llegó antes de quitar la
+    // copia: hasta un dibujo que el educador borró se queda borrado.
+    QTest::newRow("anotado entero, un dibujo borrado") << "anotado y borrado" << true;
     // Lo que sí dañó el corte: el fichero vuelve a como estaba, y el árbol a RESTOS.
     QTest::newRow("la base de datos dañada") << "base dañada" << false;
     QTest::newRow("un sonido a medias") << "sonido a medias" << false;
@@ -268,7 +271,7 @@ void PruebaRescate::crashAfterOpeningKeepsTheEdits() {
 
     DetieneTrabajosDeFondo(true);
     QVERIFY(AbrirFicheroLUDEX(i.mdb("UNO"), i.ldx("UNO")));
-    if (cambio.startsWith("registro")) Alta("Voces", {{"Nombre", "LUIS"}});
+    if (cambio.startsWith("registro") || cambio.startsWith("anotado")) Alta("Voces", {{"Nombre", "LUIS"}});
     if (cambio == "registro y dibujo") QVERIFY(EscribeFichero(RutaDibujos + "/gato.bmp", BytesAlAzar(9000, 5)));
     if (cambio == "diario") {
         // Cortado a media transacción: el diario caliente junto a la base de datos.
@@ -300,6 +303,12 @@ void PruebaRescate::crashAfterOpeningKeepsTheEdits() {
         QVERIFY(f.write(QByteArray(8192, '\0')) > 0);
     }
     if (cambio == "sonido a medias") QVERIFY(QFile::resize(RutaSonidos + "/ladrido.wav", 1000));
+    if (cambio == "anotado y borrado") {
+        const QStringList apartados = QDir(RutaFicherosLUDEX).entryList({".ludex-abierto-*"}, QDir::Dirs | QDir::Hidden);
+        QCOMPARE(apartados.size(), 1);
+        QVERIFY(EscribeFichero(RutaFicherosLUDEX + "/" + apartados.first() + "/EXTRAIDO", QByteArray()));
+        QVERIFY(QFile::remove(RutaDibujos + "/perro.bmp"));
+    }
     CierraBaseDeDatosCompartida();
     DescartaTrabajosDeFondo();
     DetieneTrabajosDeFondo(false);
@@ -314,6 +323,7 @@ void PruebaRescate::crashAfterOpeningKeepsTheEdits() {
         QVERIFY(!QFileInfo::exists(i.ldx("RESTOS")));
         QCOMPARE(Voces(i.mdb("UNO")), QStringList({"ANA", "LUIS"}));
         if (cambio == "registro y dibujo") QCOMPARE(Lee(RutaDibujos + "/gato.bmp"), BytesAlAzar(9000, 5));
+        QCOMPARE(QFileInfo::exists(RutaDibujos + "/perro.bmp"), cambio != "anotado y borrado");
         QCOMPARE(Lee(RutaSonidos + "/ladrido.wav"), BytesAlAzar(300 * 1024, 3));
         return;
     }
