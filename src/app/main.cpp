@@ -44,7 +44,27 @@ struct LíneaDeÓrdenes {
     bool seguir = true;
     int resultado = 0;
     QString directorio;
+    QString rutaInutilizable;   // el aviso, si la ruta del directorio no se puede usar
 };
+
+// Una ruta que no es UTF-8 se convertiría en otra: se mira en los bytes que dio el
+// sistema, la pedida o, sin ninguna, de las que sale la de por defecto.
+QString CompruebaRutaEnBytes(int argc, char** argv) {
+    QList<QByteArray> argumentos;
+    for (int i = 0; i < argc; ++i) argumentos.append(QByteArray(argv[i]));
+    const QByteArray pedida = DirectorioPedidoEnBytes(argumentos, qgetenv("LUDEX_DIRECTORIO"));
+    if (!pedida.isEmpty()) return RazónDeRutaNoUTF8(pedida);
+    for (const char* variable : {"HOME", "XDG_DATA_HOME"})
+        if (const QString r = RazónDeRutaNoUTF8(qgetenv(variable)); !r.isEmpty()) return r;
+    // El directorio del ejecutable sólo cuenta si tiene el "desde.vb" que lo elige.
+    char ejecutable[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", ejecutable, sizeof ejecutable - 1);
+    if (n <= 0) return {};
+    QByteArray directorio(ejecutable, int(n));
+    directorio.truncate(directorio.lastIndexOf('/') + 1);
+    if (::access((directorio + FicheroDesdeVB.toUtf8()).constData(), F_OK) != 0) return {};
+    return RazónDeRutaNoUTF8(directorio);
+}
 
 // Se lee antes de abrir las ventanas: --help y --version no necesitan pantalla.
 LíneaDeÓrdenes LeeLíneaDeÓrdenes(int& argc, char** argv) {
@@ -86,6 +106,13 @@ LíneaDeÓrdenes LeeLíneaDeÓrdenes(int& argc, char** argv) {
     } else if (órdenes.isSet(versión)) {
         std::printf("LUDEX %s\n", LUDEX_VERSION);
         leída.seguir = false;
+    } else if (leída.rutaInutilizable = CompruebaRutaEnBytes(argc, argv); !leída.rutaInutilizable.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(leída.rutaInutilizable));
+        // Sin pantalla (la cuenta del sistema) basta con decirlo por la salida de errores.
+        if (órdenes.isSet(cuenta)) {
+            leída.seguir = false;
+            leída.resultado = 2;
+        }
     } else {
         leída.directorio = EligeDirectorioDeAplicación(órdenes.value(directorio),
                                                        qEnvironmentVariable(VariableDeEntornoDelDirectorio.toLocal8Bit().constData()),
@@ -117,6 +144,13 @@ int main(int argc, char** argv) {
     QFont letra = QApplication::font();
     letra.setPointSizeF(8.25);
     QApplication::setFont(letra);
+
+    // Antes de escribir nada: ni el candado ni el directorio.
+    if (!órdenes.rutaInutilizable.isEmpty()) {
+        Pitido();
+        Mensaje(órdenes.rutaInutilizable, vbCritical);
+        return 2;
+    }
 
     const QString rutaAplicación = órdenes.directorio;
     EstableceDirectorioDeAplicaciónPedido(rutaAplicación);

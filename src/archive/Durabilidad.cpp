@@ -1,6 +1,7 @@
 #include "archive/Durabilidad.h"
 
 #include "archive/NombresEnBruto.h"
+#include "common/PuntosDeParada.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,6 +28,8 @@ const QString kPrefijoAbierto = QStringLiteral(".ludex-abierto-");
 const QString kPrefijoBorrando = QStringLiteral(".ludex-borrando-");
 // En la papelera de un cierre, el fichero con la ruta del archivo.
 const QString kFicheroArchivo = QStringLiteral("ARCHIVO");
+// En el apartado de una apertura: lo extraído llegó entero al disco.
+const QString kFicheroExtraído = QStringLiteral("EXTRAIDO");
 
 QByteArray Codifica(const QString& ruta) { return QFile::encodeName(ruta); }
 
@@ -185,6 +188,8 @@ bool SincronizaFichero(const QString& ruta) {
     return Sincroniza(Codifica(ruta), false) && Sincroniza(Codifica(QFileInfo(ruta).path()), true);
 }
 
+bool SincronizaDirectorio(const QString& ruta) { return Sincroniza(Codifica(ruta), true); }
+
 bool SincronizaSistemaDeFicheros(const QString& ruta) {
     const int fd = ::open(Codifica(ruta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
@@ -214,6 +219,7 @@ bool ApartaÁrbol(const QString& árbol, const QString& archivo) {
         if (!f.open(QIODevice::WriteOnly) || f.write(contenido) != contenido.size()) return deshaz();
         f.close();
         if (!SincronizaFichero(ruta)) return deshaz();
+        PuntoDeParada("cerrar/archivo-anotado");
     }
     const QString dentro = papelera + QLatin1Char('/') + info.fileName();
     if (::rename(Codifica(árbol).constData(), Codifica(dentro).constData()) != 0) return deshaz();
@@ -221,10 +227,14 @@ bool ApartaÁrbol(const QString& árbol, const QString& archivo) {
         trabajos().Borra(papelera);
         return true;
     }
+    PuntoDeParada("cerrar/arbol-apartado");
     trabajos().Encarga([papelera, archivo] {
         // Si no llega al disco, la papelera se queda y el arranque vuelve a mirarlo.
+        PuntoDeParada("cerrar/sincronizando");
         if (!SincronizaFichero(archivo)) return;
+        PuntoDeParada("cerrar/archivo-en-el-disco");
         if (::unlink(Codifica(papelera + QLatin1Char('/') + kFicheroArchivo).constData()) != 0) return;
+        PuntoDeParada("cerrar/papelera-sin-anotar");
         trabajos().Borra(papelera);
     });
     return true;
@@ -250,6 +260,7 @@ QString PonMarcaDeAbierto(const QString& ruta, const QString& árbol) {
             ::rmdir(Codifica(apartado).constData());
             return falla(e);
         }
+        PuntoDeParada("abrir/archivo-apartado");
         const int fd = ::open(Codifica(ruta).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd < 0) {
             const int e = errno;
@@ -264,9 +275,22 @@ QString PonMarcaDeAbierto(const QString& ruta, const QString& árbol) {
         if (fd < 0) return falla(errno);
         ::close(fd);
     }
+    PuntoDeParada("abrir/marca-puesta");
     trabajos().Encarga([árbol, apartado] {
+        PuntoDeParada("abrir/sincronizando");
         if (!SincronizaSistemaDeFicheros(árbol)) return;
-        if (!apartado.isEmpty()) Desecha(apartado);
+        PuntoDeParada("abrir/arbol-en-el-disco");
+        if (apartado.isEmpty()) return;
+        // Anotado en el disco antes de quitar el archivo: si el apartado sobrevive a un
+        // corte, el arranque sabe que lo extraído estaba entero y que lo distinto en el
+        // árbol es lo que el educador cambió después.
+        const QString anotación = apartado + QLatin1Char('/') + kFicheroExtraído;
+        const int fd = ::open(Codifica(anotación).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            ::close(fd);
+            if (SincronizaFichero(anotación)) PuntoDeParada("abrir/extraccion-anotada");
+        }
+        Desecha(apartado);
     });
     return {};
 }
@@ -297,7 +321,8 @@ QList<AperturaInterrumpida> AperturasInterrumpidas(const QString& directorio) {
     for (const QString& apartado : DirectoriosCon(directorio, kPrefijoAbierto)) {
         AperturaInterrumpida a;
         a.apartado = apartado;
-        const QStringList dentro = QDir(apartado).entryList(QDir::Files | QDir::Hidden);
+        QStringList dentro = QDir(apartado).entryList(QDir::Files | QDir::Hidden);
+        a.extraídoEntero = dentro.removeAll(kFicheroExtraído) > 0;
         if (dentro.size() == 1) {
             a.copia = apartado + QLatin1Char('/') + dentro.first();
             a.marca = directorio + QLatin1Char('/') + dentro.first();

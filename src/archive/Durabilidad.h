@@ -13,6 +13,8 @@
 
 // fdatasync del fichero y fsync de su directorio. Falso, con errno, si no se pudo.
 bool SincronizaFichero(const QString& ruta);
+// fsync del directorio: lo que se creó, se quitó o cambió de nombre en él.
+bool SincronizaDirectorio(const QString& ruta);
 // Todo lo escrito en el sistema de ficheros de la ruta (syncfs).
 bool SincronizaSistemaDeFicheros(const QString& ruta);
 
@@ -43,6 +45,7 @@ struct AperturaInterrumpida {
     QString apartado;   // se quita con QuitaApartado
     QString copia;      // el archivo como estaba antes de abrirlo
     QString marca;      // su sitio: la marca del fichero abierto, si sigue
+    bool extraídoEntero = false;   // lo extraído llegó entero al disco (anotado en el apartado)
 };
 QList<AperturaInterrumpida> AperturasInterrumpidas(const QString& directorio);
 

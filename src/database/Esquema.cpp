@@ -370,6 +370,49 @@ void CreaTabla(BaseDeDatos& bd, int númeroDeCampos, int númeroDeÍndices, cons
     }
 }
 
+namespace {
+
+void CreaTablasDelEsquema(const QString& ruta) {
+    BaseDeDatos bd;
+    bd.Crea(ruta);
+    {
+        Transacción transacción(bd);
+        bd.Ejecuta(QStringLiteral("PRAGMA user_version = %1").arg(VersiónDelEsquema));
+        CreaTablaDeÍndices(bd);
+        CreaTablaDeConsultas(bd);
+        for (const auto& l : llamadas) CreaTabla(bd, l.campos, l.índices, QString::fromUtf16(l.nombre), l.contador);
+        transacción.Confirma();
+    }
+    bd.Cierra();
+}
+
+void GuardaConsultas(const QString& ruta) {
+    BaseDeDatos bd(ruta);
+    Transacción transacción(bd);
+    CreaTablaDeConsultas(bd);
+    // Borrar una consulta que no existe (3011 en el motor de siempre) no es un error aquí.
+    for (const auto& nombre : ordenDeBorrado)
+        bd.Ejecuta(QStringLiteral("DELETE FROM ") + Entrecomilla(TablaDeConsultas) +
+                       QStringLiteral(" WHERE \"Nombre\" = :nombre"),
+                   {{QStringLiteral("nombre"), nombre}});
+    for (const auto& c : ConsultasDelEsquema()) {
+        // Como el motor al crear la consulta: su SQL tiene que ser válido en este fichero.
+        {
+            QSqlQuery prueba(bd.Conexión());
+            if (!prueba.prepare(c.sql))
+                throw ErrorLudex(errErrorReservado, c.nombre + QStringLiteral(": ") + prueba.lastError().text());
+        }
+        bd.Ejecuta(QStringLiteral("INSERT INTO ") + Entrecomilla(TablaDeConsultas) +
+                       QStringLiteral(" (\"Nombre\", \"Parámetros\", \"SQL\") VALUES (:nombre, :parametros, :sql)"),
+                   {{QStringLiteral("nombre"), c.nombre},
+                    {QStringLiteral("parametros"), c.parámetros},
+                    {QStringLiteral("sql"), c.sql}});
+    }
+    transacción.Confirma();
+}
+
+}  // namespace
+
 void CreaBaseDeDatos(const QString& ruta) {
     const CursorDeEspera espera;
     const QFileInfo info(ruta);
@@ -383,18 +426,7 @@ void CreaBaseDeDatos(const QString& ruta) {
     BorraFicheroDeBaseDeDatos(ruta);
 
     try {
-        BaseDeDatos bd;
-        bd.Crea(ruta);
-        {
-            Transacción transacción(bd);
-            bd.Ejecuta(QStringLiteral("PRAGMA user_version = %1").arg(VersiónDelEsquema));
-            CreaTablaDeÍndices(bd);
-            CreaTablaDeConsultas(bd);
-            for (const auto& l : llamadas)
-                CreaTabla(bd, l.campos, l.índices, QString::fromUtf16(l.nombre), l.contador);
-            transacción.Confirma();
-        }
-        bd.Cierra();
+        CreaTablasDelEsquema(ruta);
     } catch (const ErrorLudex& e) {
         BorraFicheroDeBaseDeDatos(ruta);
         MuestraErrorFatal(QString(), QStringLiteral("CreaBaseDeDatos (LUDEX)"), e.número());
@@ -403,29 +435,20 @@ void CreaBaseDeDatos(const QString& ruta) {
 
 void IntroduceSentenciasSQL(const QString& ruta) {
     try {
-        BaseDeDatos bd(ruta);
-        Transacción transacción(bd);
-        CreaTablaDeConsultas(bd);
-        // Borrar una consulta que no existe (3011 en el motor de siempre) no es un error aquí.
-        for (const auto& nombre : ordenDeBorrado)
-            bd.Ejecuta(QStringLiteral("DELETE FROM ") + Entrecomilla(TablaDeConsultas) +
-                           QStringLiteral(" WHERE \"Nombre\" = :nombre"),
-                       {{QStringLiteral("nombre"), nombre}});
-        for (const auto& c : ConsultasDelEsquema()) {
-            // Como el motor al crear la consulta: su SQL tiene que ser válido en este fichero.
-            {
-                QSqlQuery prueba(bd.Conexión());
-                if (!prueba.prepare(c.sql))
-                    throw ErrorLudex(errErrorReservado, c.nombre + QStringLiteral(": ") + prueba.lastError().text());
-            }
-            bd.Ejecuta(QStringLiteral("INSERT INTO ") + Entrecomilla(TablaDeConsultas) +
-                           QStringLiteral(" (\"Nombre\", \"Parámetros\", \"SQL\") VALUES (:nombre, :parametros, :sql)"),
-                       {{QStringLiteral("nombre"), c.nombre},
-                        {QStringLiteral("parametros"), c.parámetros},
-                        {QStringLiteral("sql"), c.sql}});
-        }
-        transacción.Confirma();
+        GuardaConsultas(ruta);
     } catch (const ErrorLudex& e) {
         MuestraErrorFatal(QString(), QStringLiteral("IntroduceSentenciasSQL (LUDEX)"), e.número());
+    }
+}
+
+void PreparaBaseDeDatosNueva(const QString& ruta) {
+    const CursorDeEspera espera;
+    BorraFicheroDeBaseDeDatos(ruta);
+    try {
+        CreaTablasDelEsquema(ruta);
+        GuardaConsultas(ruta);
+    } catch (const ErrorLudex&) {
+        BorraFicheroDeBaseDeDatos(ruta);
+        throw;
     }
 }

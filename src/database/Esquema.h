@@ -92,3 +92,7 @@ void CreaTabla(BaseDeDatos& bd, int númeroDeCampos, int númeroDeÍndices, cons
                bool contador);
 // (Re)crea las 8 consultas guardadas en la base de datos de `ruta`; deja exactamente 8.
 void IntroduceSentenciasSQL(const QString& ruta);
+// Lo mismo que CreaBaseDeDatos e IntroduceSentenciasSQL juntas, para quien sabe qué hacer
+// con un fallo (el disco lleno al crear un fichero LUDEX): lanza ErrorLudex y no deja
+// nada en `ruta`.
+void PreparaBaseDeDatosNueva(const QString& ruta);

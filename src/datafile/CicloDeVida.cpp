@@ -10,6 +10,7 @@
 #include "database/BaseDeDatos.h"
 #include "settings/Contraseñas.h"
 #include "archive/Durabilidad.h"
+#include "common/PuntosDeParada.h"
 #include "database/Esquema.h"
 #include "datafile/FicherosMultimedia.h"
 #include "common/Globales.h"
@@ -196,12 +197,31 @@ void QuedaSinFicheroAbierto() {
     ActualizaCabecera();
 }
 
+// La copia compactada o reparada, en RutaBD, antes de ocupar el sitio de la buena.
+QString RutaDeLaCopia() { return ConstruyeRuta(RutaBD, NombreDeLaCopiaCompactada); }
+
+// Quita una copia anterior con lo que SQLite tuviera junto a ella.
+void QuitaCopia(const QString& copia) {
+    QFile::remove(copia);
+    for (const QString& sufijo : SufijosDeSQLite()) QFile::remove(copia + sufijo);
+}
+
+// "ok" de SQLite; cualquier otra cosa es daño.
+bool Íntegra(const BaseDeDatos& bd) {
+    const QList<Registro> filas = bd.Selecciona(QStringLiteral("PRAGMA integrity_check"));
+    return filas.size() == 1 && !filas.first().isEmpty() &&
+           filas.first().first().toString().compare(QLatin1String("ok"), Qt::CaseInsensitive) == 0;
+}
+
 // Cierra el fichero abierto en su archivo `ruta`; "" si quedó cerrado, o el fallo.
 QString CierraFicheroAbierto(const QString& ruta) {
     CierraBaseDeDatosCompartida();
+    // Una copia de una compactación o reparación que no acabó no es del fichero LUDEX.
+    QuitaCopia(RutaDeLaCopia());
     const QFileInfo árbol(QDir::cleanPath(RutaBDActual));
     const ResultadoDelArchivador r = archivador().Empaqueta(ruta, árbol.path(), árbol.fileName());
     if (!r) return r.mensaje;
+    PuntoDeParada("cerrar/archivo-escrito");
     const QString vaciado = VacíaÁrbolDeTrabajo(ruta);
     if (!vaciado.isEmpty())
         return vaciado + QStringLiteral(" El fichero LUDEX ") + NombreDeFicheroLUDEX(ruta) +
@@ -408,6 +428,31 @@ bool ÁrbolIgualAlArchivo(const QString& archivo, QString& diferencia) {
            CoincideConÁrbolARJ(cabeceras, QFileInfo(QDir::cleanPath(RutaBDActual)).path(), diferencia);
 }
 
+// Si los ficheros multimedia del archivo están en el árbol de trabajo con su tamaño y su
+// CRC (la base de datos, que el educador cambia, no cuenta; lo añadido después tampoco).
+bool MultimediaIgualAlArchivo(const QString& archivo, QString& diferencia) {
+    QList<CabeceraARJ> cabeceras;
+    FalloARJ f;
+    if (!LeeCabecerasARJ(archivo, cabeceras, f)) return false;
+    const QString prefijoBD = DirectorioBDActual + QLatin1Char('/') + DirectorioBD + QLatin1Char('/');
+    cabeceras.removeIf([&](const CabeceraARJ& c) { return c.ruta.startsWith(prefijoBD, Qt::CaseInsensitive); });
+    return CoincideConÁrbolARJ(cabeceras, QFileInfo(QDir::cleanPath(RutaBDActual)).path(), diferencia);
+}
+
+// Una base de datos de LUDEX que pasa la comprobación de SQLite (al abrirla, SQLite
+// deshace lo que un corte dejó a medias en su diario). Si no, el porqué en diferencia.
+bool BaseDeDatosSana(const QString& ruta, QString& diferencia) {
+    try {
+        const BaseDeDatos bd(ruta);
+        for (const TablaDelEsquema& t : TablasDelEsquema()) Tabla abierta(bd, t.nombre);
+        if (Íntegra(bd)) return true;
+    } catch (const ErrorLudex&) {
+    }
+    diferencia = QStringLiteral("su base de datos ") + QFileInfo(ruta).fileName() +
+                 QStringLiteral(" no pasa la comprobación");
+    return false;
+}
+
 // Tras un corte al abrir, con un árbol que no es el del archivo: el árbol se guarda en un
 // RESTOS nuevo. "" y su ruta en restos, o el aviso del fallo (el árbol sigue en su sitio).
 QString GuardaElÁrbolAparte(const QString& nombre, QString& restos) {
@@ -493,7 +538,10 @@ void RecuperaApertura(const AperturaInterrumpida& a) {
         return;
     }
     QString diferencia;
-    if (ÁrbolIgualAlArchivo(a.copia, diferencia)) {
+    // Lo extraído llegó entero (está anotado), o es lo del archivo: lo que haya cambiado
+    // después en el árbol es del educador y se queda en el fichero abierto.
+    if (a.extraídoEntero || ÁrbolIgualAlArchivo(a.copia, diferencia) ||
+        (MultimediaIgualAlArchivo(a.copia, diferencia) && BaseDeDatosSana(RutaDeBaseDeDatosDe(nombre), diferencia))) {
         if (!marca.exists() && !CreaMarca(a.marca).isEmpty()) return;
         QuitaApartado(a.apartado);
         return;
@@ -531,6 +579,76 @@ void RecuperaArchivoJuntoASuÁrbol() {
     const QString e = GuardaElÁrbolAparte(nombre, restos);
     if (!e.isEmpty()) Aviso(e);
     else AvisaÁrbolGuardadoAparte(nombre, diferencia, restos);
+}
+
+// El cambio de nombre en curso, anotado en F_LUDEX antes de dar el primer paso.
+QString RutaDelCambioDeNombre() { return ConstruyeRuta(RutaFicherosLUDEX, QStringLiteral(".ludex-renombrando")); }
+
+// Un cambio de nombre cortado entre sus pasos se deshace: cada fichero vuelve a su nombre
+// de antes (y la marca que se creó se quita), y se dice.
+void RecuperaCambioDeNombre() {
+    const QString anotación = RutaDelCambioDeNombre();
+    QFile f(anotación);
+    if (!f.open(QIODevice::ReadOnly)) return;
+    const QStringList líneas = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    f.close();
+    if (líneas.size() < 2) {
+        QFile::remove(anotación);
+        return;
+    }
+    const QString antiguo = líneas.at(0);
+    const QString nuevo = líneas.at(1);
+    QStringList fallos;
+    QList<qsizetype> pares;
+    for (qsizetype i = 2; i + 1 < líneas.size(); i += 2) pares.prepend(i);
+    // Sólo se tocan ficheros de F_LUDEX y de BD: una nota estropeada no lleva a otro sitio.
+    auto enSuSitio = [](const QString& ruta) {
+        const QString padre = QDir::cleanPath(QFileInfo(ruta).path());
+        return !ruta.contains(QStringLiteral("/../")) &&
+               (padre == QDir::cleanPath(RutaFicherosLUDEX) || padre == QDir::cleanPath(RutaBD));
+    };
+    for (const qsizetype i : pares) {
+        const QString de = líneas.at(i).isEmpty() ? QString() : ConstruyeRuta(RutaAplicación, líneas.at(i));
+        const QString a = ConstruyeRuta(RutaAplicación, líneas.at(i + 1));
+        if (!enSuSitio(a) || (!de.isEmpty() && !enSuSitio(de))) {
+            fallos.append(a);
+            continue;
+        }
+        if (de.isEmpty()) {
+            // La marca que creó el cambio, si llegó a crearla.
+            if (Existe(a) && QFileInfo(a).size() == 0 && !QFile::remove(a)) fallos.append(a);
+        } else if (Existe(a) && !Existe(de) && !Renombra(a, de)) {
+            fallos.append(a + QStringLiteral(" (") + TextoDeErrno(errno) + QLatin1Char(')'));
+        }
+    }
+    if (!fallos.isEmpty()) {
+        Aviso(QStringLiteral("LUDEX se cortó mientras cambiaba el nombre del fichero LUDEX ") + antiguo +
+              QStringLiteral(" a ") + nuevo + QStringLiteral(", y no se ha podido deshacer el cambio: ") +
+              fallos.join(QStringLiteral(", ")) + QStringLiteral(". Se volverá a intentar al arrancar otra vez."));
+        return;
+    }
+    SincronizaDirectorio(RutaBD);
+    SincronizaDirectorio(RutaFicherosLUDEX);
+    QFile::remove(anotación);
+    SincronizaDirectorio(RutaFicherosLUDEX);
+    Información(QStringLiteral("LUDEX se cortó mientras cambiaba el nombre del fichero LUDEX ") + antiguo +
+                QStringLiteral(" a ") + nuevo + QStringLiteral(". Se ha deshecho el cambio: conserva su nombre ") +
+                antiguo + QLatin1Char('.'));
+}
+
+// La copia de una compactación o reparación cortada antes de ocupar su sitio: la base de
+// datos sigue como estaba, y la copia se quita (si no, el próximo cierre la guardaría).
+void QuitaCopiaAMedias() {
+    const QString copia = RutaDeLaCopia();
+    bool había = Existe(copia);
+    for (const QString& sufijo : SufijosDeSQLite()) había = Existe(copia + sufijo) || había;
+    if (!había) return;
+    QuitaCopia(copia);
+    const QString actual = DevuelveFicheroLUDEXActual();
+    Información(QStringLiteral("LUDEX se cortó mientras compactaba o reparaba el fichero LUDEX") +
+                (actual.isEmpty() ? QString() : QLatin1Char(' ') + NombreDeFicheroLUDEX(actual)) +
+                QStringLiteral(". Se ha deshecho: su base de datos sigue como estaba, y se ha quitado la copia a medias ") +
+                NombreDeLaCopiaCompactada + QLatin1Char('.'));
 }
 
 void AbiertoConÉxito() {
@@ -636,6 +754,7 @@ bool AbrirFicheroLUDEX(const QString& rutaBD, const QString& rutaFichero) {
     return AbreFicheroLUDEXDesde(destino, [&]() -> QString {
         const ResultadoDelArchivador r = archivador().Desempaqueta(real, RutaBDActual);
         if (!r) return r.mensaje;
+        PuntoDeParada("abrir/arbol-extraido");
         // Puesto a mano con minúsculas: en adelante, con su nombre en mayúsculas.
         if (real != destino && !Existe(destino)) Renombra(real, destino);
         return QString();
@@ -670,9 +789,15 @@ bool CreaFicheroLUDEX(const QString& pedido) {
         return falla(QStringLiteral("No se puede preparar en ") + RutaAplicación + QStringLiteral(": ") +
                      aparte.errorString() + QLatin1Char('.'));
     const QString nueva = aparte.path() + QLatin1Char('/') + base + ExtensiónDeBaseDeDatos;
-    CreaBaseDeDatos(nueva);
-    IntroduceSentenciasSQL(nueva);
+    // Un fallo aquí (el disco lleno) no toca el fichero abierto, que lo sigue estando.
+    const QString abierto = DevuelveFicheroLUDEXActual();
+    const QString sigueAbierto = abierto.isEmpty() ? QString()
+                                                   : QStringLiteral(" El fichero LUDEX ") +
+                                                         NombreDeFicheroLUDEX(abierto) +
+                                                         QStringLiteral(" sigue abierto.");
+    PuntoDeParada("crear/antes-de-la-base-de-datos");
     try {
+        PreparaBaseDeDatosNueva(nueva);
         const BaseDeDatos bd(nueva);
         Tabla educadores(bd, QStringLiteral("Educadores"));
         educadores.Alta({{QStringLiteral("Nombre"), base},
@@ -681,9 +806,10 @@ bool CreaFicheroLUDEX(const QString& pedido) {
                          {QStringLiteral("EducadorAlta"), 0},
                          {QStringLiteral("FechaAlta"), servicios().reloj->Hoy().toString(QStringLiteral("dd/MM/yyyy"))}});
     } catch (const ErrorLudex& e) {
-        return falla(TextoDeError(e));
+        return falla(TextoDeError(e) + sigueAbierto);
     }
-    if (!SincronizaFichero(nueva)) return falla(TextoDeErrno(errno));
+    if (!SincronizaFichero(nueva)) return falla(TextoDeErrno(errno) + sigueAbierto);
+    PuntoDeParada("crear/base-de-datos-preparada");
 
     const QString rutaFichero = RutaDeFicheroLUDEX(nombre);
     const bool hecho = CambiaDeFichero(rutaFichero, [&]() -> QString {
@@ -691,6 +817,7 @@ bool CreaFicheroLUDEX(const QString& pedido) {
         if (!Renombra(nueva, RutaDeBaseDeDatosDe(nombre)))
             return QStringLiteral("No se ha podido crear el fichero LUDEX ") + nombre + QStringLiteral(". ") +
                    TextoDeErrno(errno);
+        PuntoDeParada("crear/base-de-datos-en-su-sitio");
         return QString();
     });
     if (!hecho) {
@@ -737,24 +864,45 @@ QString BaseAbierta() {
     return {};
 }
 
-QString RutaDeLaCopia() { return ConstruyeRuta(RutaBD, NombreDeLaCopiaCompactada); }
+// Las filas que no se pudieron leer de una tabla al rehacer la base de datos.
+struct FilasPerdidas {
+    QString tabla;
+    qint64 filas = 0;       // las que dicen sus índices y no se pudieron leer
+    bool sinCuenta = false; // hubo tramos ilegibles y ningún índice dice cuántas había
+};
 
-// Quita una copia anterior con lo que SQLite tuviera junto a ella.
-void QuitaCopia(const QString& copia) {
-    QFile::remove(copia);
-    for (const QString& sufijo : SufijosDeSQLite()) QFile::remove(copia + sufijo);
-}
-
-// "ok" de SQLite; cualquier otra cosa es daño.
-bool Íntegra(const BaseDeDatos& bd) {
-    const QList<Registro> filas = bd.Selecciona(QStringLiteral("PRAGMA integrity_check"));
-    return filas.size() == 1 && !filas.first().isEmpty() &&
-           filas.first().first().toString().compare(QLatin1String("ok"), Qt::CaseInsensitive) == 0;
+// Los rowid de la tabla según sus índices (que están en otras páginas): las filas que
+// había aunque su página esté dañada. Vacío si ningún índice se puede leer.
+QSet<qint64> FilasSegúnLosÍndices(const BaseDeDatos& origen, const QString& tabla) {
+    QSet<qint64> filas;
+    QStringList índices;
+    try {
+        for (const Registro& r : origen.Selecciona(
+                 QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = :t"),
+                 {{QStringLiteral("t"), tabla}}))
+            índices.append(r.value(QStringLiteral("name")).toString());
+    } catch (const ErrorLudex&) {
+        return filas;
+    }
+    for (const QString& índice : índices) {
+        try {
+            for (const Registro& r : origen.Selecciona(QStringLiteral("SELECT rowid AS \"f\" FROM \"") + tabla +
+                                                       QStringLiteral("\" INDEXED BY \"") + índice + QLatin1Char('"')))
+                filas.insert(r.value(QStringLiteral("f")).toLongLong());
+        } catch (const ErrorLudex&) {
+            // Un índice dañado no dice nada; los otros, sí.
+        }
+    }
+    return filas;
 }
 
 // Copia de `origen` a `destino` todo lo que se pueda leer de las tablas del esquema. Lee
-// por tramos de filas en orden: un tramo ilegible se salta y se sigue más allá.
-void RecuperaFilas(const BaseDeDatos& origen, BaseDeDatos& destino) {
+// por tramos de filas en orden de rowid; una página dañada puede dar filas fuera de orden
+// (o con rowid 0), que no se toman: cada paso ha de ir más allá que el anterior, y así la
+// lectura siempre acaba. Lo ilegible se salta por las filas que dicen los índices o, sin
+// ellos, cada vez más lejos. Devuelve lo que no se pudo leer, por tablas.
+QList<FilasPerdidas> RecuperaFilas(const BaseDeDatos& origen, BaseDeDatos& destino) {
+    QList<FilasPerdidas> perdidas;
     for (const TablaDelEsquema& tabla : TablasDelEsquema()) {
         const QString nombreSQL = QLatin1Char('"') + tabla.nombre + QLatin1Char('"');
         QStringList columnas;
@@ -765,6 +913,7 @@ void RecuperaFilas(const BaseDeDatos& origen, BaseDeDatos& destino) {
             for (const CampoDelEsquema& campo : tabla.campos)
                 if (hay.contains(campo.nombre.toLower())) columnas.append(campo.nombre);
         } catch (const ErrorLudex&) {
+            perdidas.append({tabla.nombre, 0, true});
             continue;
         }
         if (columnas.isEmpty()) continue;
@@ -780,13 +929,52 @@ void RecuperaFilas(const BaseDeDatos& origen, BaseDeDatos& destino) {
         const QString escritura = QStringLiteral("INSERT OR IGNORE INTO ") + nombreSQL + QStringLiteral(" (") +
                                   entrecomilladas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
                                   marcadores.join(QStringLiteral(", ")) + QLatin1Char(')');
-        // Los Número empiezan en 1. Se lee por tramos; ante un tramo ilegible se pasa a leer
-        // de fila en fila, y una fila ilegible se salta cada vez más lejos hasta rendirse.
+        const QString lecturaDeUna = QStringLiteral("SELECT rowid AS \"ludex_fila\", ") +
+                                     entrecomilladas.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+                                     nombreSQL + QStringLiteral(" WHERE rowid = :fila");
+        QList<qint64> conocidas = FilasSegúnLosÍndices(origen, tabla.nombre).values();
+        std::sort(conocidas.begin(), conocidas.end());
+        QSet<qint64> leídas;
+        bool conTramosIlegibles = false;
+        auto copia = [&](const Registro& fila, qint64 rowid) {
+            QVariantMap valores;
+            for (int i = 0; i < columnas.size(); ++i)
+                valores.insert(QStringLiteral("c%1").arg(i), fila.value(columnas.at(i)));
+            try {
+                if (destino.Ejecuta(escritura, valores) > 0) leídas.insert(rowid);
+            } catch (const ErrorLudex&) {
+                // Una fila que no cabe en el esquema (datos dañados) tampoco se ha leído.
+                conTramosIlegibles = true;
+            }
+        };
         qint64 desde = 0;
         qint64 salto = 1;
         int lote = 256;
         int seguidas = 0;
         int fallos = 0;
+        // La fila siguiente a `desde` no se puede leer: se prueban una a una las que dicen
+        // los índices hasta la primera que se lea (la búsqueda de un tramo pasa por la
+        // página dañada; la de una sola fila, no siempre) o, sin ellos, se salta cada vez
+        // más lejos hasta rendirse. Falso si se rinde.
+        auto saltaLaIlegible = [&]() -> bool {
+            conTramosIlegibles = true;
+            for (auto it = std::upper_bound(conocidas.cbegin(), conocidas.cend(), desde); it != conocidas.cend(); ++it) {
+                desde = *it;
+                try {
+                    const QList<Registro> una = origen.Selecciona(lecturaDeUna, {{QStringLiteral("fila"), desde}});
+                    if (!una.isEmpty() && una.first().value(QStringLiteral("ludex_fila")).toLongLong() == desde) {
+                        copia(una.first(), desde);
+                        return true;
+                    }
+                } catch (const ErrorLudex&) {
+                }
+            }
+            if (!conocidas.isEmpty() && desde >= conocidas.last()) return false;
+            if (++fallos > 40) return false;
+            desde += salto;
+            salto *= 2;
+            return true;
+        };
         for (;;) {
             QList<Registro> filas;
             try {
@@ -796,25 +984,56 @@ void RecuperaFilas(const BaseDeDatos& origen, BaseDeDatos& destino) {
                     lote = 1;
                     continue;
                 }
-                if (++fallos > 40) break;
-                desde += salto;
-                salto *= 2;
+                if (!saltaLaIlegible()) break;
                 continue;
             }
             if (filas.isEmpty()) break;
-            salto = 1;
+            bool desordenadas = false;
+            for (const Registro& fila : filas) {
+                const qint64 rowid = fila.value(QStringLiteral("ludex_fila")).toLongLong();
+                if (rowid <= desde) {
+                    desordenadas = true;
+                    break;
+                }
+                copia(fila, rowid);
+                desde = rowid;
+                salto = 1;
+            }
+            if (desordenadas) {
+                // Lo que sigue a la última fila buena viene de una página dañada.
+                if (lote > 1) {
+                    lote = 1;
+                    seguidas = 0;
+                } else if (!saltaLaIlegible()) {
+                    break;
+                }
+                continue;
+            }
             if (lote == 1 && ++seguidas >= 64) {
                 lote = 256;
                 seguidas = 0;
             }
-            for (const Registro& fila : filas) {
-                QVariantMap valores;
-                for (int i = 0; i < columnas.size(); ++i)
-                    valores.insert(QStringLiteral("c%1").arg(i), fila.value(columnas.at(i)));
-                destino.Ejecuta(escritura, valores);
-                desde = fila.value(QStringLiteral("ludex_fila")).toLongLong();
+        }
+        // Una página con las filas desordenadas despista a la búsqueda por rowid, pero no
+        // al recorrido de la tabla entera: de él se toman las filas que dicen los índices.
+        if (conTramosIlegibles && leídas.size() < conocidas.size()) {
+            try {
+                const QString todas = QStringLiteral("SELECT rowid AS \"ludex_fila\", ") +
+                                      entrecomilladas.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + nombreSQL;
+                for (const Registro& fila : origen.Selecciona(todas)) {
+                    const qint64 rowid = fila.value(QStringLiteral("ludex_fila")).toLongLong();
+                    if (!leídas.contains(rowid) && std::binary_search(conocidas.cbegin(), conocidas.cend(), rowid))
+                        copia(fila, rowid);
+                }
+            } catch (const ErrorLudex&) {
+                // La página no se deja recorrer: lo suyo se queda sin leer.
             }
         }
+        FilasPerdidas p{tabla.nombre, 0, false};
+        for (const qint64 f : conocidas)
+            if (!leídas.contains(f)) ++p.filas;
+        p.sinCuenta = conTramosIlegibles && conocidas.isEmpty();
+        if (p.filas > 0 || p.sinCuenta) perdidas.append(p);
     }
     // Los contadores siguen por donde iban: un Número borrado no se vuelve a dar.
     try {
@@ -831,14 +1050,67 @@ void RecuperaFilas(const BaseDeDatos& origen, BaseDeDatos& destino) {
     } catch (const ErrorLudex&) {
         // Sin la tabla de contadores legible siguen desde el mayor Número recuperado.
     }
+    return perdidas;
 }
 
 // La copia comprobada ocupa el sitio de la base de datos abierta, de una vez.
 bool PonCopiaEnSuSitio(const QString& copia, const QString& actual) {
     if (!SincronizaFichero(copia)) return false;
+    PuntoDeParada("copia/en-el-disco");
     if (!Renombra(copia, actual)) return false;
+    PuntoDeParada("copia/en-su-sitio");
     for (const QString& sufijo : SufijosDeSQLite()) QFile::remove(actual + sufijo);
     return true;
+}
+
+// La base de datos dañada se guarda fuera del árbol de trabajo (el próximo cierre no la
+// mete en el fichero LUDEX), en DAÑADAS/NOMBRE-fecha.MDB del directorio de aplicación,
+// con un enlace (no ocupa sitio: la rehecha la sustituye después) o, si no, una copia.
+// Su ruta, o "" tras dejar en `fallo` el porqué.
+QString GuardaBaseDañada(const QString& actual, QString& fallo) {
+    const QString directorio = ConstruyeRuta(RutaAplicación, DirectorioDeBasesDañadas);
+    if (!QDir().mkpath(directorio)) {
+        fallo = QStringLiteral("No se puede crear el directorio ") + directorio + QLatin1Char('.');
+        return {};
+    }
+    const QString base = QFileInfo(actual).completeBaseName().toUpper() + QLatin1Char('-') +
+                         servicios().reloj->Ahora().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    for (int n = 0;; ++n) {
+        const QString ruta = ConstruyeRuta(
+            directorio, base + (n == 0 ? QString() : QStringLiteral("-%1").arg(n)) + ExtensiónDeBaseDeDatos);
+        if (Existe(ruta)) continue;
+        if (::link(Codifica(actual).constData(), Codifica(ruta).constData()) != 0) {
+            if (errno == EEXIST) continue;
+            // Otro sistema de ficheros, o uno sin enlaces: una copia.
+            QFile origen(actual);
+            if (!origen.copy(ruta)) {
+                fallo = QStringLiteral("No se puede guardar la base de datos dañada en ") + directorio +
+                        QStringLiteral(": ") + origen.errorString() + QLatin1Char('.');
+                QFile::remove(ruta);
+                return {};
+            }
+        }
+        if (!SincronizaFichero(ruta)) {
+            fallo = QStringLiteral("No se puede asegurar en el disco la base de datos dañada: ") + TextoDeErrno(errno);
+            return {};
+        }
+        return ruta;
+    }
+}
+
+// "No se han podido leer 35 filas de la tabla Dibujos y 2 de Alumnos." o "".
+QString TextoDePerdidas(const QList<FilasPerdidas>& perdidas) {
+    QStringList partes;
+    for (const FilasPerdidas& p : perdidas) {
+        const QString cuántas = p.filas > 0 ? QString::number(p.filas) + (p.filas == 1 ? QStringLiteral(" fila")
+                                                                                      : QStringLiteral(" filas"))
+                                            : QStringLiteral("un número desconocido de filas");
+        partes.append(cuántas + QStringLiteral(" de la tabla ") + p.tabla);
+    }
+    if (partes.isEmpty()) return {};
+    QString texto = partes.takeLast();
+    if (!partes.isEmpty()) texto = partes.join(QStringLiteral(", ")) + QStringLiteral(" y ") + texto;
+    return QStringLiteral("No se han podido leer ") + texto + QLatin1Char('.');
 }
 
 }  // namespace
@@ -854,6 +1126,7 @@ bool CompactaFicheroLUDEX() {
             BaseDeDatos bd(actual);
             bd.Ejecuta(QStringLiteral("VACUUM INTO :destino"), {{QStringLiteral("destino"), copia}});
         }
+        PuntoDeParada("compactar/copia-escrita");
         const BaseDeDatos comprobación(copia);
         if (!Íntegra(comprobación)) throw ErrorLudex(errBaseDeDatosNoReconocida, QStringLiteral("La copia compactada no pasa la comprobación"));
     } catch (const ErrorLudex& e) {
@@ -862,6 +1135,7 @@ bool CompactaFicheroLUDEX() {
               QStringLiteral(". ") + TextoDeError(e) + QStringLiteral(" Sigue como estaba."));
         return false;
     }
+    PuntoDeParada("compactar/copia-comprobada");
     if (!PonCopiaEnSuSitio(copia, actual)) {
         Mensaje(QStringLiteral("Imposible eliminar el fichero LUDEX sin compactar. No se ha podido compactar el fichero "
                                "LUDEX actual."),
@@ -896,35 +1170,53 @@ bool ReparaFicheroLUDEX() {
         if (!íntegra) return noSePudo(QStringLiteral("Su base de datos no se puede leer: ") + TextoDeError(e));
         íntegra = false;
     }
-
-    if (!íntegra) {
-        // Dañada: una base de datos nueva con todo lo que se pueda leer de la vieja.
-        const QString copia = RutaDeLaCopia();
-        QuitaCopia(copia);
-        const QString espacio = CompruebaEspacio(QFileInfo(actual).size());
-        if (!espacio.isEmpty()) return noSePudo(espacio + QStringLiteral(" Sigue como estaba."));
-        CreaBaseDeDatos(copia);
-        IntroduceSentenciasSQL(copia);
-        try {
-            {
-                const BaseDeDatos origen(actual);
-                BaseDeDatos destino(copia);
-                Transacción transacción(destino);
-                RecuperaFilas(origen, destino);
-                transacción.Confirma();
-            }
-            const BaseDeDatos comprobación(copia);
-            if (!Íntegra(comprobación))
-                throw ErrorLudex(errBaseDeDatosNoReconocida, QStringLiteral("La base de datos rehecha no pasa la comprobación"));
-        } catch (const ErrorLudex& e) {
-            QuitaCopia(copia);
-            return noSePudo(TextoDeError(e) + QStringLiteral(" Sigue como estaba."));
-        }
-        if (!PonCopiaEnSuSitio(copia, actual))
-            return noSePudo(QStringLiteral("No se puede sustituir la base de datos dañada: ") + TextoDeErrno(errno) +
-                            QStringLiteral(" La rehecha queda en ") + copia + QLatin1Char('.'));
+    if (íntegra) {
+        Información(QStringLiteral("El fichero LUDEX actual ha sido reparado en lo posible."));
+        return true;
     }
-    Información(QStringLiteral("El fichero LUDEX actual ha sido reparado en lo posible."));
+
+    // Dañada: una base de datos nueva con todo lo que se pueda leer de la vieja.
+    const QString copia = RutaDeLaCopia();
+    QuitaCopia(copia);
+    const QString espacio = CompruebaEspacio(QFileInfo(actual).size());
+    if (!espacio.isEmpty()) return noSePudo(espacio + QStringLiteral(" Sigue como estaba."));
+    QList<FilasPerdidas> perdidas;
+    try {
+        PreparaBaseDeDatosNueva(copia);
+        {
+            const BaseDeDatos origen(actual);
+            BaseDeDatos destino(copia);
+            Transacción transacción(destino);
+            perdidas = RecuperaFilas(origen, destino);
+            transacción.Confirma();
+        }
+        PuntoDeParada("reparar/copia-rehecha");
+        const BaseDeDatos comprobación(copia);
+        if (!Íntegra(comprobación))
+            throw ErrorLudex(errBaseDeDatosNoReconocida, QStringLiteral("La base de datos rehecha no pasa la comprobación"));
+    } catch (const ErrorLudex& e) {
+        QuitaCopia(copia);
+        return noSePudo(TextoDeError(e) + QStringLiteral(" Sigue como estaba."));
+    }
+    QString fallo;
+    const QString dañada = GuardaBaseDañada(actual, fallo);
+    if (dañada.isEmpty()) {
+        QuitaCopia(copia);
+        return noSePudo(fallo + QStringLiteral(" Sigue como estaba."));
+    }
+    PuntoDeParada("reparar/danada-guardada");
+    if (!PonCopiaEnSuSitio(copia, actual)) {
+        const int e = errno;
+        QFile::remove(dañada);
+        errno = e;
+        return noSePudo(QStringLiteral("No se puede sustituir la base de datos dañada: ") + TextoDeErrno(errno) +
+                        QStringLiteral(" La rehecha queda en ") + copia + QLatin1Char('.'));
+    }
+    const QString leídas = TextoDePerdidas(perdidas);
+    Información(QStringLiteral("El fichero LUDEX actual ha sido reparado en lo posible.") +
+                (leídas.isEmpty() ? QString() : QLatin1Char(' ') + leídas) +
+                QStringLiteral(" La base de datos dañada, tal como estaba, se ha guardado en ") + dañada +
+                QStringLiteral(" (fuera del fichero LUDEX)."));
     return true;
 }
 
@@ -968,10 +1260,39 @@ bool RenombraFicheroLUDEXActual(const QString& pedido) {
             return falla(QStringLiteral("Ya existe ") + a + QLatin1Char('.'));
 
     CierraBaseDeDatosCompartida();
+    // Los pasos, anotados en el disco antes de dar el primero: si LUDEX se corta entre dos,
+    // el arranque los deshace (RecuperaCambioDeNombre). Una marca que se crea va sin origen.
+    const QDir aplicación(RutaAplicación);
+    QByteArray nota = (antiguo + QLatin1Char('\n') + nuevo + QLatin1Char('\n')).toUtf8();
+    for (const auto& [de, a] : pasos)
+        nota += (aplicación.relativeFilePath(de) + QLatin1Char('\n') + aplicación.relativeFilePath(a) +
+                 QLatin1Char('\n'))
+                    .toUtf8();
+    if (!conMarca) nota += (QLatin1Char('\n') + aplicación.relativeFilePath(marcaNueva) + QLatin1Char('\n')).toUtf8();
+    const QString anotación = RutaDelCambioDeNombre();
+    {
+        QFile f(anotación);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(nota) != nota.size()) {
+            const QString e = f.errorString();
+            f.close();
+            QFile::remove(anotación);
+            return falla(QStringLiteral("No se puede escribir en ") + RutaFicherosLUDEX + QStringLiteral(": ") + e +
+                         QStringLiteral(". Conserva su nombre."));
+        }
+    }
+    if (!SincronizaFichero(anotación)) {
+        const int e = errno;
+        QFile::remove(anotación);
+        return falla(TextoDeErrno(e) + QStringLiteral(" Conserva su nombre."));
+    }
+    PuntoDeParada("renombrar/anotado");
+
     QList<QPair<QString, QString>> hechos;
     auto deshaz = [&] {
         for (auto it = hechos.crbegin(); it != hechos.crend(); ++it) Renombra(it->second, it->first);
+        QFile::remove(anotación);
     };
+    int n = 0;
     for (const auto& paso : pasos) {
         if (!Renombra(paso.first, paso.second)) {
             const int e = errno;
@@ -979,6 +1300,7 @@ bool RenombraFicheroLUDEXActual(const QString& pedido) {
             return falla(TextoDeErrno(e) + QStringLiteral(" Conserva su nombre."));
         }
         hechos.append(paso);
+        PuntoDeParada(++n == 1 ? "renombrar/paso-1" : n == 2 ? "renombrar/paso-2" : "renombrar/paso-siguiente");
     }
     if (!conMarca) {
         const QString e = CreaMarca(marcaNueva);
@@ -987,13 +1309,30 @@ bool RenombraFicheroLUDEXActual(const QString& pedido) {
             return falla(e + QStringLiteral(" Conserva su nombre."));
         }
     }
+    // Los nombres nuevos, en el disco antes de quitar la nota: si no, un corte de luz
+    // podría dejar la nota con los pasos ya hechos (y el arranque los desharía).
+    SincronizaDirectorio(RutaBD);
+    SincronizaDirectorio(RutaFicherosLUDEX);
+    PuntoDeParada("renombrar/en-el-disco");
+    QFile::remove(anotación);
+    SincronizaDirectorio(RutaFicherosLUDEX);
     BaseDeDatosActual = baseNueva;
+    return true;
+}
+
+bool EliminaFicheroLUDEX(const QString& ruta) {
+    // Que no quede nada suyo por llegar al disco, que el arranque pudiera volver a guardar.
+    EsperaSincronizacionesPendientes();
+    PuntoDeParada("eliminar/antes");
+    if (!EliminaFichero(ruta, false)) return false;
+    PuntoDeParada("eliminar/hecho");
     return true;
 }
 
 // ------------------------------------------------------------------ arranque
 
 void RecuperaTrabajosInterrumpidos() {
+    RecuperaCambioDeNombre();
     const QList<CierreInterrumpido> cierres = CierresInterrumpidos(RutaAplicación);
     const QList<AperturaInterrumpida> aperturas = AperturasInterrumpidas(RutaFicherosLUDEX);
     // Lo que se va a comprobar se lee de la memoria si el programa se cortó sin que se
@@ -1002,7 +1341,13 @@ void RecuperaTrabajosInterrumpidos() {
     for (const CierreInterrumpido& c : cierres) RecuperaCierre(c);
     for (const AperturaInterrumpida& a : aperturas) RecuperaApertura(a);
     RecuperaArchivoJuntoASuÁrbol();
-    EsperaSincronizacionesPendientes();
+    // Un fichero nuevo cortado antes de dejar su marca en F_LUDEX: se pone, para que se liste.
+    const QString abierto = DevuelveFicheroLUDEXActual();
+    if (!abierto.isEmpty() && !Existe(abierto) && QDir().mkpath(RutaFicherosLUDEX) && CreaMarca(abierto).isEmpty())
+        SincronizaFichero(abierto);
+    QuitaCopiaAMedias();
+    // Lo apartado que se está borrando, borrado antes de que el arranque quite provisionales.
+    EsperaTrabajosPendientes();
 }
 
 // ------------------------------------------------------------------ tablas

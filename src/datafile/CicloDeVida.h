@@ -100,11 +100,17 @@ bool ReparaFicheroLUDEX();
 // y un .LDB antiguo. Todo o nada; falso tras avisar si no se pudo.
 bool RenombraFicheroLUDEXActual(const QString& nuevo);
 
+// Elimina el fichero LUDEX cerrado de esa ruta (preguntando si está protegido, como
+// EliminaFichero). Falso si no se eliminó.
+bool EliminaFicheroLUDEX(const QString& ruta);
+
 // ---------------------------------------------------------------- Tablas
 // Cierto si la tabla no tiene registros; no mueve el registro actual.
 bool TablaSinDatos(const Tabla& tabla);
 
 // ---------------------------------------------------------------- Arranque
 // Lo que un corte (de luz, del programa) dejó sin llegar al disco al cerrar o al abrir un
-// fichero LUDEX: se comprueba y, si hace falta, se vuelve a guardar; nada se pierde.
+// fichero LUDEX: se comprueba y, si hace falta, se vuelve a guardar; nada se pierde. Un
+// cambio de nombre cortado entre sus pasos y una compactación o reparación que no llegó a
+// poner su copia en su sitio se deshacen, y se dice.
 void RecuperaTrabajosInterrumpidos();

@@ -6,6 +6,8 @@
 //   BD_ACT/BD/             su base de datos NOMBRE.MDB
 //   BD_ACT/DIBUJOS/ SONIDOS/ VOCES/ AVI/   sus ficheros de imagen, sonido, voz y vídeo
 //   TEMP/                  espacio de paso (diskettes, unión de fragmentos de sonido)
+//   DAÑADAS/               las bases de datos dañadas que la reparación sustituyó, tal
+//                          como estaban (fuera del árbol: ningún cierre las guarda)
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +19,7 @@ inline const QString DirectorioSonidos = QStringLiteral("SONIDOS");
 inline const QString DirectorioVoces = QStringLiteral("VOCES");
 inline const QString DirectorioAVI = QStringLiteral("AVI");
 inline const QString DirectorioTemporal = QStringLiteral("TEMP");
+inline const QString DirectorioDeBasesDañadas = QStringLiteral("DAÑADAS");
 
 // Pone RutaFicherosLUDEX, RutaBDActual, RutaBD, RutaDibujos, RutaSonidos, RutaVoces,
 // RutaAVI y RutaTemporal a partir de RutaAplicación. No crea nada.

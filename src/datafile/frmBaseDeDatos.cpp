@@ -153,9 +153,7 @@ void frmBaseDeDatos::EliminaElElegido(const QString& nombre) {
         RellenaLista();
         return;
     }
-    // Que no quede nada suyo por llegar al disco, que el arranque pudiera volver a guardar.
-    EsperaSincronizacionesPendientes();
-    if (!EliminaFichero(real, false)) return;
+    if (!EliminaFicheroLUDEX(real)) return;
     RellenaLista();
     Mensaje(QStringLiteral("El fichero LUDEX ") + nombre + QStringLiteral(" ha sido ") + QStringLiteral("eliminado"),
             vbInformation);

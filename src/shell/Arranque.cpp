@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
@@ -79,6 +80,34 @@ QString EligeDirectorioDeAplicación(const QString& opción, const QString& vari
     return DirectorioDeAplicaciónPorDefecto(directorioDelEjecutable);
 }
 
+QByteArray DirectorioPedidoEnBytes(const QList<QByteArray>& argumentos, const QByteArray& variable) {
+    const QByteArray opción = QByteArrayLiteral("--directorio");
+    QByteArray pedido;
+    bool hay = false;
+    for (qsizetype i = 1; i < argumentos.size(); ++i) {
+        const QByteArray& a = argumentos.at(i);
+        if (a == QByteArrayLiteral("--")) break;
+        // La última vez que se da manda, como en QCommandLineParser.
+        if (a == opción && i + 1 < argumentos.size()) {
+            pedido = argumentos.at(++i);
+            hay = true;
+        } else if (a.startsWith(opción + '=')) {
+            pedido = a.mid(opción.size() + 1);
+            hay = true;
+        }
+    }
+    if (hay && !pedido.trimmed().isEmpty()) return pedido;
+    return variable.trimmed().isEmpty() ? QByteArray() : variable;
+}
+
+QString RazónDeRutaNoUTF8(const QByteArray& ruta) {
+    if (QFile::encodeName(QFile::decodeName(ruta)) == ruta) return {};
+    return QStringLiteral("El directorio de aplicación ") + QFile::decodeName(ruta) +
+           QStringLiteral(" tiene en su nombre caracteres que no son UTF-8, y LUDEX no puede usarlo: lo confundiría "
+                          "con otro directorio. Cambie el nombre del directorio, o indique otro con --directorio o "
+                          "con la variable LUDEX_DIRECTORIO.");
+}
+
 void EstableceDirectorioDeAplicaciónPedido(const QString& ruta) { pedido() = ruta; }
 QString DirectorioDeAplicaciónPedido() { return pedido(); }
 
@@ -93,7 +122,18 @@ bool ReservaDirectorioDeAplicación(const QString& ruta, std::unique_ptr<QLockFi
         candado = std::move(nuevo);
         return true;
     }
-    if (nuevo->error() != QLockFile::LockFailedError) return true;
+    if (nuevo->error() != QLockFile::LockFailedError) {
+        // El directorio está, pero no se puede escribir en él (de sólo lectura, sin
+        // permiso): se arranca sin candado, y el educador ha de saber que nada se guardará.
+        if (QFileInfo(ruta).isDir()) {
+            Pitido();
+            Mensaje(QStringLiteral("No se puede escribir en el directorio de aplicación ") + ruta +
+                        QStringLiteral(" (es de sólo lectura o no hay permiso). LUDEX arrancará, pero no se podrá "
+                                       "guardar ningún cambio: ni las opciones, ni los ficheros LUDEX."),
+                    vbExclamation);
+        }
+        return true;
+    }
     Pitido();
     Mensaje(QStringLiteral("LUDEX ya se está ejecutando con el directorio de aplicación ") + ruta +
                 QStringLiteral(". Sólo puede haber un LUDEX abierto sobre cada directorio."),

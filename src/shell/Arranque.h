@@ -13,6 +13,8 @@
 //  9  la ayuda toma sus páginas del directorio de aplicación
 // 10  título de la ventana principal
 // 11  se reabre el fichero LUDEX que dejó abierto la ejecución anterior
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -32,6 +34,13 @@ QString DirectorioDeAplicaciónPorDefecto(const QString& directorioDelEjecutable
 // de por defecto. Devuelve una ruta absoluta y limpia.
 QString EligeDirectorioDeAplicación(const QString& opción, const QString& variableDeEntorno,
                                     const QString& directorioDelEjecutable);
+// Los bytes de la ruta pedida, tal como los dio el sistema: la de --directorio DIR (o
+// --directorio=DIR) de los argumentos o, sin ella, la de la variable LUDEX_DIRECTORIO;
+// vacío si no se pidió ninguna (vale la de por defecto).
+QByteArray DirectorioPedidoEnBytes(const QList<QByteArray>& argumentos, const QByteArray& variable);
+// "" si la ruta de esos bytes se puede usar tal cual; si no (bytes que no son UTF-8, que
+// pasarían a ser otra ruta), el aviso que lo explica.
+QString RazónDeRutaNoUTF8(const QByteArray& ruta);
 // Lo que el programa decidió al empezar (main) y que el paso 3 toma. Sin nada
 // puesto, el paso 3 lo elige él con la variable de entorno y el ejecutable actual.
 void EstableceDirectorioDeAplicaciónPedido(const QString& ruta);

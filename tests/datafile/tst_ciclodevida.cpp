@@ -725,7 +725,12 @@ void PruebaCicloDeVida::repairRebuildsDamagedIndex() {
     QCOMPARE(alumnos.size(), 45);
     i.s.avisos.limpia();
     QVERIFY(ReparaFicheroLUDEX());
-    QCOMPARE(i.s.avisos.textos(), QStringList({"El fichero LUDEX actual ha sido reparado en lo posible."}));
+    // Rehecha entera: no falta ninguna fila, y la dañada se guarda fuera del árbol.
+    QCOMPARE(i.s.avisos.mensajes.size(), 1);
+    QVERIFY2(i.s.avisos.textos().first().startsWith("El fichero LUDEX actual ha sido reparado en lo posible. La base "
+                                                    "de datos dañada, tal como estaba, se ha guardado en " +
+                                                    RutaAplicación + "/DAÑADAS/UNO-"),
+             qPrintable(i.s.avisos.textos().first()));
     QVERIFY(Íntegra(BaseDeDatosActual));
     QCOMPARE(Alumnos(BaseDeDatosActual), alumnos);
     QCOMPARE(BaseDeDatos(BaseDeDatosActual).Consultas().size(), 8);
@@ -753,10 +758,15 @@ void PruebaCicloDeVida::repairSalvagesDamagedPages() {
     QVERIFY(!Íntegra(BaseDeDatosActual));
     i.s.avisos.limpia();
     QVERIFY(ReparaFicheroLUDEX());
-    QCOMPARE(i.s.avisos.textos(), QStringList({"El fichero LUDEX actual ha sido reparado en lo posible."}));
     QVERIFY(Íntegra(BaseDeDatosActual));
     const QStringList alumnos = Alumnos(BaseDeDatosActual);
     QVERIFY2(alumnos.size() > 2500 && alumnos.size() < 3000, qPrintable(QString::number(alumnos.size())));
+    QCOMPARE(i.s.avisos.mensajes.size(), 1);
+    QVERIFY2(i.s.avisos.textos().first().startsWith(
+                 QString("El fichero LUDEX actual ha sido reparado en lo posible. No se han podido leer %1 filas de la "
+                         "tabla Alumnos.")
+                     .arg(3000 - alumnos.size())),
+             qPrintable(i.s.avisos.textos().first()));
     QCOMPARE(alumnos.first(), QString("1=ALUMNO 00000 ") + QString(15, QChar('x')));
     QCOMPARE(QDir(RutaBD).entryList(QDir::Files | QDir::Hidden), QStringList({"UNO.MDB"}));
 }
