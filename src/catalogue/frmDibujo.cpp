@@ -2,6 +2,7 @@
 
 #include "catalogue/Registros.h"
 #include "catalogue/frmEncontrarFichero.h"
+#include "catalogue/frmObjetosAccesibles.h"
 #include "catalogue/frmLibrosQueIncluyenADibujo.h"
 #include "catalogue/frmSonidosDeDibujos.h"
 #include "common/Comparación.h"
@@ -52,7 +53,7 @@ void AsignaVentanaSonidosDeDibujos(AperturaConNombre apertura) { AperturaSonidos
 void AsignaVentanaPalabrasDigitalizadas(AperturaConNombre apertura) { AperturaPalabras() = std::move(apertura); }
 
 void AbreVentanaAccesiblePor(QWidget* quienAbre, const QString& clase, const QString& nombre) {
-    if (!AperturaAccesiblePor()) return AvisaVentanaNoDisponible(QStringLiteral("frmObjetoAccesiblePor"));
+    if (!AperturaAccesiblePor()) return MuestraVentanaObjetoAccesiblePor(quienAbre, clase, nombre);
     EstableceCursorDelRatón(PunteroDeEspera);
     AperturaAccesiblePor()(quienAbre, clase, nombre);
 }

@@ -34,8 +34,9 @@ void AsignaVentanaAccesiblePor(AperturaDeAccesiblePor apertura);
 void AsignaVentanaSonidosDeDibujos(AperturaConNombre apertura);
 void AsignaVentanaPalabrasDigitalizadas(AperturaConNombre apertura);
 // Abren la ventana asignada con el reloj de arena puesto (la abierta lo quita al cargar);
-// sin ninguna asignada, pitido y "La ventana ... todavía no está disponible". La de los
-// sonidos de dibujos, sin asignar, es frmSonidosDeDibujos sobre el dibujo.
+// sin ninguna asignada, la de siempre: frmObjetoAccesiblePor sobre el objeto y
+// frmSonidosDeDibujos sobre el dibujo; la de palabras digitalizadas, sin asignar, dice
+// "La ventana ... todavía no está disponible".
 void AbreVentanaAccesiblePor(QWidget* quienAbre, const QString& clase, const QString& nombre);
 void AbreVentanaSonidosDeDibujos(QWidget* quienAbre, const QString& dibujo);
 void AbreVentanaPalabrasDigitalizadas(QWidget* quienAbre, const QString& letrero);

@@ -1,10 +1,10 @@
 #include "options/frmEntornoDeEjecución.h"
 
+#include "catalogue/frmDibujo.h"
 #include "common/Errores.h"
 #include "common/General.h"
 #include "common/Servicios.h"
 #include "ui/DiálogoDeColor.h"
-#include "ui/Ventanas.h"
 
 #include <QComboBox>
 #include <QFontDatabase>
@@ -145,9 +145,9 @@ frmEntornoDeEjecución::frmEntornoDeEjecución(QWidget* padre)
             Protegido(QStringLiteral("cmdCambiarDelFondo_Click"), [this] { CambiaColor(labDelFondo); }));
     connect(cmdCambiarDeLaPantalla, &QPushButton::clicked, this,
             Protegido(QStringLiteral("cmdCambiarDeLaPantalla_Click"), [this] { CambiaColor(labDeLaPantalla); }));
-    // Quién usa el entorno se elige en la ventana de accesibilidad, que aún no existe.
-    connect(cmdAccesiblePor, &QPushButton::clicked, this, Protegido(QStringLiteral("cmdAccesiblePor_Click"), [] {
-                AvisaVentanaNoDisponible(QStringLiteral("frmObjetoAccesiblePor"));
+    // Quién usa el entorno se elige en la ventana de accesibilidad.
+    connect(cmdAccesiblePor, &QPushButton::clicked, this, Protegido(QStringLiteral("cmdAccesiblePor_Click"), [this] {
+                AbreVentanaAccesiblePor(this, QStringLiteral("Entorno"), NombreDeLaLista());
             }));
     Carga();
 }

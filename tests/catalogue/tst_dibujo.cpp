@@ -798,11 +798,17 @@ void PruebaDibujo::ventanasDeOtrasPartes() {
     QPushButton* b = Botón(boton.toUtf8().constData());
     QVERIFY(b->isEnabled());
 
-    // Sin la ventana todavía: se dice, sin más.
+    // Sin otra asignada: la ventana de siempre sobre el dibujo, o, si aún no existe, se
+    // dice sin más.
     b->click();
-    QCOMPARE(s_->avisos.textos(), QStringList{QStringLiteral("La ventana \"") + titulo +
-                                              QStringLiteral("\" todavía no está disponible en esta versión de LUDEX.")});
-    QCOMPARE(s_->avisos.pitidos, 1);
+    if (boton == QLatin1String("cmdAccesiblePor")) {
+        QVERIFY(s_->avisos.mensajes.isEmpty());
+        QCOMPARE(s_->presentador.ventanas, QStringList{QStringLiteral("frmObjetoAccesiblePor")});
+    } else {
+        QCOMPARE(s_->avisos.textos(), QStringList{QStringLiteral("La ventana \"") + titulo +
+                                                  QStringLiteral("\" todavía no está disponible en esta versión de LUDEX.")});
+        QCOMPARE(s_->avisos.pitidos, 1);
+    }
 
     // Con la ventana asignada, la abre sobre el dibujo, con el reloj de arena puesto.
     QString visto;

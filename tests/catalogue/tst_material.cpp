@@ -487,10 +487,16 @@ void PruebaMaterial::accesiblePor() {
     Escribe(Combo(w, "boxNombre"), QStringLiteral("c"));
     QVERIFY(accesible->isEnabled());
 
-    // Sin la ventana de accesibilidad asignada, se dice y no pasa nada más.
+    // Sin otra asignada, la ventana de accesibilidad de siempre, sobre el grado de la letra.
+    QString título;
+    s_->presentador.manejador = [&](QDialog* d) {
+        título = d->windowTitle() + QLatin1Char('|') +
+                 d->findChild<QComboBox*>(QStringLiteral("boxNombreDelElemento"))->currentText();
+        return 0;
+    };
     accesible->click();
-    QCOMPARE(s_->avisos.mensajes.size(), 1);
-    QVERIFY(s_->avisos.mensajes[0].texto.contains(QStringLiteral("todavía no está disponible")));
+    QVERIFY(s_->avisos.mensajes.isEmpty());
+    QCOMPARE(título, QStringLiteral("Grado de dificultad de letras accesible por ...|2"));
 
     // Con ella, se abre sobre el grado guardado de la letra, aunque se esté escribiendo otro.
     QString clase, objeto;
