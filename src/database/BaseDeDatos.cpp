@@ -152,6 +152,7 @@ public:
     Sentencia& operator=(const Sentencia&) = delete;
     bool Siguiente() { return q_->next(); }
     QVariant Valor(int i) const { return q_->value(i); }
+    const QSqlQuery& Consulta() const { return *q_; }
     int Cambiadas() const { return c_.manejador ? sqlite3_changes(c_.manejador) : q_->numRowsAffected(); }
 
 private:
@@ -428,6 +429,13 @@ QList<Registro> BaseDeDatos::Selecciona(const QString& sql, const QVariantMap& p
     if (!Abierta()) throw ErrorLudex(errVariableDeObjetoNoEstablecida, QStringLiteral("La base de datos no está abierta."));
     QSqlQuery q = EjecutaConNombres(*estado_, sql, parámetros);
     return Filas(q);
+}
+
+void BaseDeDatos::RecorreFilas(const QString& sql, const QVariantList& valores,
+                               const std::function<void(const QSqlQuery& fila)>& fila) const {
+    if (!Abierta()) throw ErrorLudex(errVariableDeObjetoNoEstablecida, QStringLiteral("La base de datos no está abierta."));
+    Sentencia s(*estado_, sql, valores);
+    while (s.Siguiente()) fila(s.Consulta());
 }
 
 int BaseDeDatos::Ejecuta(const QString& sql, const QVariantMap& parámetros) {

@@ -23,11 +23,13 @@
 #include "database/Esquema.h"
 
 #include <QList>
+#include <QSqlQuery>
 #include <QMap>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -92,6 +94,11 @@ public:
     QList<Registro> Selecciona(const QString& sql, const QVariantMap& parámetros = {}) const;
     // Devuelve el número de filas cambiadas.
     int Ejecuta(const QString& sql, const QVariantMap& parámetros = {});
+    // Recorre las filas de SQL escrito en el programa con valores por posición (?), que se
+    // prepara una sola vez por conexión: para muchas filas o consultas repetidas, sin el
+    // coste de los registros con nombre. `fila` lee cada fila por sus columnas.
+    void RecorreFilas(const QString& sql, const QVariantList& valores,
+                      const std::function<void(const QSqlQuery& fila)>& fila) const;
 
     // Para Tabla y Transacción.
     const std::shared_ptr<EstadoDeConexión>& estado() const { return estado_; }

@@ -9,7 +9,6 @@
 #include <QLocale>
 #include <QMap>
 #include <QSet>
-#include <QSqlError>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -18,49 +17,36 @@ namespace {
 
 const QString kTabla = QStringLiteral("\"DatosEstadísticos\"");
 
-// La condición del filtro, sólo con marcadores: ningún texto del usuario entra en el SQL.
-QString Condición(const FiltroEstadístico& filtro) {
+// La condición del filtro y sus valores, sólo con marcadores: ningún texto del usuario entra
+// en el SQL.
+struct Condición {
+    QString sql;
+    QVariantList valores;
+};
+
+Condición CondiciónDe(const FiltroEstadístico& filtro) {
+    Condición c;
     QStringList partes;
-    if (filtro.alumno != -1) partes << QStringLiteral("Alumno = :alumno");
-    if (filtro.ejercicio != -1) partes << QStringLiteral("Ejercicio = :ejercicio");
-    return partes.isEmpty() ? QString() : QStringLiteral(" WHERE ") + partes.join(QStringLiteral(" AND "));
+    if (filtro.alumno != -1) {
+        partes << QStringLiteral("Alumno = ?");
+        c.valores << filtro.alumno;
+    }
+    if (filtro.ejercicio != -1) {
+        partes << QStringLiteral("Ejercicio = ?");
+        c.valores << filtro.ejercicio;
+    }
+    if (!partes.isEmpty()) c.sql = QStringLiteral(" WHERE ") + partes.join(QStringLiteral(" AND "));
+    return c;
 }
 
 // Además, sólo los años de los límites: el año son las cuatro últimas cifras del texto,
 // lleve o no el día su cero. Lo que no es fecha se descarta después, al leerla.
-QString CondiciónConAños(const FiltroEstadístico& filtro) {
-    const QString años = QStringLiteral("CAST(substr(Fecha, -4) AS INTEGER) BETWEEN :desdeAnyo AND :hastaAnyo");
-    const QString c = Condición(filtro);
-    return c.isEmpty() ? QStringLiteral(" WHERE ") + años : c + QStringLiteral(" AND ") + años;
-}
-
-QVariantMap ParámetrosConAños(const FiltroEstadístico& filtro, const QDate& desde, const QDate& hasta);
-
-QVariantMap Parámetros(const FiltroEstadístico& filtro) {
-    QVariantMap p;
-    if (filtro.alumno != -1) p.insert(QStringLiteral("alumno"), filtro.alumno);
-    if (filtro.ejercicio != -1) p.insert(QStringLiteral("ejercicio"), filtro.ejercicio);
-    return p;
-}
-
-QVariantMap ParámetrosConAños(const FiltroEstadístico& filtro, const QDate& desde, const QDate& hasta) {
-    QVariantMap p = Parámetros(filtro);
-    p.insert(QStringLiteral("desdeAnyo"), desde.year());
-    p.insert(QStringLiteral("hastaAnyo"), hasta.year());
-    return p;
-}
-
-// Una consulta de solo avance: las de todas las filas no deben pasar por registros con
-// nombre, que costarían más que la propia lectura.
-QSqlQuery Recorre(const BaseDeDatos& bd, const QString& sql, const QVariantMap& parámetros) {
-    if (!bd.Abierta())
-        throw ErrorLudex(errVariableDeObjetoNoEstablecida, QStringLiteral("La base de datos no está abierta."));
-    QSqlQuery q(bd.Conexión());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql)) throw ErrorLudex(errErrorReservado, q.lastError().text());
-    for (auto it = parámetros.begin(); it != parámetros.end(); ++it) q.bindValue(QLatin1Char(':') + it.key(), *it);
-    if (!q.exec()) throw ErrorLudex(errErrorReservado, q.lastError().text());
-    return q;
+Condición CondiciónConAños(const FiltroEstadístico& filtro, const QDate& desde, const QDate& hasta) {
+    Condición c = CondiciónDe(filtro);
+    c.sql += (c.sql.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) +
+             QStringLiteral("CAST(substr(Fecha, -4) AS INTEGER) BETWEEN ? AND ?");
+    c.valores << desde.year() << hasta.year();
+    return c;
 }
 
 bool EnIntervalo(const QDate& día, const QDate& desde, const QDate& hasta) {
@@ -87,25 +73,33 @@ QByteArray LíneaCSV(const QStringList& campos) {
 }  // namespace
 
 QDate LeeFechaEstadística(const QString& texto) {
-    const QStringList partes = texto.trimmed().split(QLatin1Char('/'));
-    if (partes.size() != 3 || partes[2].size() != 4 || partes[0].isEmpty() || partes[0].size() > 2 ||
-        partes[1].isEmpty() || partes[1].size() > 2)
-        return {};
-    bool d = false, m = false, a = false;
-    const QDate fecha(partes[2].toInt(&a), partes[1].toInt(&m), partes[0].toInt(&d));
-    return (d && m && a) ? fecha : QDate();
+    // A mano y sin copias: se lee una vez por fila de las listas y de los gráficos.
+    const QStringView t = QStringView(texto).trimmed();
+    int partes[3] = {0, 0, 0}, cifras[3] = {0, 0, 0}, parte = 0;
+    for (QChar c : t) {
+        if (c == QLatin1Char('/')) {
+            if (++parte > 2) return {};
+        } else if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            partes[parte] = partes[parte] * 10 + (c.unicode() - '0');
+            ++cifras[parte];
+        } else {
+            return {};
+        }
+    }
+    if (parte != 2 || cifras[0] < 1 || cifras[0] > 2 || cifras[1] < 1 || cifras[1] > 2 || cifras[2] != 4) return {};
+    return QDate(partes[2], partes[1], partes[0]);
 }
 
 QString EscribeFechaEstadística(const QDate& fecha) { return fecha.toString(QStringLiteral("dd/MM/yyyy")); }
 
 QList<QDate> FechasConDatos(const BaseDeDatos& bd, const FiltroEstadístico& filtro) {
-    QSqlQuery q = Recorre(bd, QStringLiteral("SELECT DISTINCT Fecha COLLATE BINARY FROM ") + kTabla + Condición(filtro),
-                          Parámetros(filtro));
+    const Condición c = CondiciónDe(filtro);
     QSet<QDate> vistas;
-    while (q.next()) {
-        const QDate fecha = LeeFechaEstadística(q.value(0).toString());
-        if (fecha.isValid()) vistas.insert(fecha);
-    }
+    bd.RecorreFilas(QStringLiteral("SELECT DISTINCT Fecha COLLATE BINARY FROM ") + kTabla + c.sql, c.valores,
+                    [&](const QSqlQuery& q) {
+                        const QDate fecha = LeeFechaEstadística(q.value(0).toString());
+                        if (fecha.isValid()) vistas.insert(fecha);
+                    });
     QList<QDate> fechas(vistas.begin(), vistas.end());
     std::sort(fechas.begin(), fechas.end());
     return fechas;
@@ -129,18 +123,16 @@ void RellenaCajaFechas(Caja caja, Caja contenedor, const BaseDeDatos& bd, qint32
 }
 
 QStringList EtapasConDatos(const BaseDeDatos& bd, qint32 alumno, const QDate& fecha) {
-    QSqlQuery q = Recorre(bd,
-                          QStringLiteral("SELECT DISTINCT Ejercicio, Fecha COLLATE BINARY FROM ") + kTabla +
-                              QStringLiteral(" WHERE Alumno = :alumno"),
-                          {{QStringLiteral("alumno"), alumno}});
     QSet<int> etapas;
-    while (q.next()) {
-        bool esNúmero = false;
-        const int etapa = q.value(0).toInt(&esNúmero);
-        if (!esNúmero || etapa < 0 || etapa >= NúmeroDeEtapas) continue;  // de otro programa
-        if (fecha.isValid() && LeeFechaEstadística(q.value(1).toString()) != fecha) continue;
-        etapas.insert(etapa);
-    }
+    bd.RecorreFilas(QStringLiteral("SELECT DISTINCT Ejercicio, Fecha COLLATE BINARY FROM ") + kTabla +
+                        QStringLiteral(" WHERE Alumno = ?"),
+                    {alumno}, [&](const QSqlQuery& q) {
+                        bool esNúmero = false;
+                        const int etapa = q.value(0).toInt(&esNúmero);
+                        if (!esNúmero || etapa < 0 || etapa >= NúmeroDeEtapas) return;  // de otro programa
+                        if (fecha.isValid() && LeeFechaEstadística(q.value(1).toString()) != fecha) return;
+                        etapas.insert(etapa);
+                    });
     QList<int> orden(etapas.begin(), etapas.end());
     std::sort(orden.begin(), orden.end());
     QStringList nombres;
@@ -190,26 +182,25 @@ QList<PuntoDeGráfico> SumasPorDía(const BaseDeDatos& bd, const FiltroEstadíst
                                   const QDate& hasta) {
     // Se suma en la base de datos por texto de fecha; dos textos de un mismo día
     // ("5/03/1996" y "05/03/1996") se juntan después.
-    QSqlQuery q = Recorre(
-        bd,
+    const Condición c = CondiciónConAños(filtro, desde, hasta);
+    QMap<QDate, PuntoDeGráfico> días;
+    bd.RecorreFilas(
         QStringLiteral("SELECT Fecha COLLATE BINARY, SUM(MAX(IFNULL(Aciertos, 0), 0)), SUM(MAX(IFNULL(Fracasos, 0), 0)), "
                        "SUM(MAX(IFNULL(TiempoRespuestaMedio, 0), 0) * "
                        "(MAX(IFNULL(Aciertos, 0), 0) + MAX(IFNULL(Fracasos, 0), 0))) FROM ") +
-            kTabla + CondiciónConAños(filtro) + QStringLiteral(" GROUP BY 1"),
-        ParámetrosConAños(filtro, desde, hasta));
-    QMap<QDate, PuntoDeGráfico> días;
-    while (q.next()) {
-        const QDate día = LeeFechaEstadística(q.value(0).toString());
-        if (!EnIntervalo(día, desde, hasta)) continue;
-        PuntoDeGráfico suma;
-        suma.Fecha = día;
-        suma.Aciertos = q.value(1).toLongLong();
-        suma.Fracasos = q.value(2).toLongLong();
-        suma.TiempoPorIntentos = q.value(3).toLongLong();
-        PuntoDeGráfico& punto = días[día];
-        punto.Fecha = día;
-        punto.Suma(suma);
-    }
+            kTabla + c.sql + QStringLiteral(" GROUP BY 1"),
+        c.valores, [&](const QSqlQuery& q) {
+            const QDate día = LeeFechaEstadística(q.value(0).toString());
+            if (!EnIntervalo(día, desde, hasta)) return;
+            PuntoDeGráfico suma;
+            suma.Fecha = día;
+            suma.Aciertos = q.value(1).toLongLong();
+            suma.Fracasos = q.value(2).toLongLong();
+            suma.TiempoPorIntentos = q.value(3).toLongLong();
+            PuntoDeGráfico& punto = días[día];
+            punto.Fecha = día;
+            punto.Suma(suma);
+        });
     return días.values();
 }
 
@@ -249,24 +240,23 @@ QList<PuntoDeGráfico> PuntosPorIntervalos(const QList<PuntoDeGráfico>& matriz,
 
 QList<FilaEstadística> FilasEstadísticas(const BaseDeDatos& bd, const FiltroEstadístico& filtro,
                                          const QDate& desde, const QDate& hasta) {
-    QSqlQuery q = Recorre(bd,
-                          QStringLiteral("SELECT rowid, Alumno, Fecha, Ejercicio, Aciertos, Fracasos, "
-                                         "TiempoRespuestaMedio FROM ") +
-                              kTabla + CondiciónConAños(filtro),
-                          ParámetrosConAños(filtro, desde, hasta));
+    const Condición c = CondiciónConAños(filtro, desde, hasta);
     struct ConDía {
         QDate día;
         FilaEstadística fila;
     };
     QList<ConDía> filas;
-    while (q.next()) {
-        const QString texto = q.value(2).toString();
-        const QDate día = LeeFechaEstadística(texto);
-        if (!EnIntervalo(día, desde, hasta)) continue;
-        filas.append({día,
-                      {q.value(0).toLongLong(), q.value(1).toInt(), texto, q.value(3).toInt(), q.value(4).toLongLong(),
-                       q.value(5).toLongLong(), q.value(6).toLongLong()}});
-    }
+    bd.RecorreFilas(QStringLiteral("SELECT rowid, Alumno, Fecha, Ejercicio, Aciertos, Fracasos, "
+                                   "TiempoRespuestaMedio FROM ") +
+                        kTabla + c.sql,
+                    c.valores, [&](const QSqlQuery& q) {
+                        const QString texto = q.value(2).toString();
+                        const QDate día = LeeFechaEstadística(texto);
+                        if (!EnIntervalo(día, desde, hasta)) return;
+                        filas.append({día,
+                                      {q.value(0).toLongLong(), q.value(1).toInt(), texto, q.value(3).toInt(),
+                                       q.value(4).toLongLong(), q.value(5).toLongLong(), q.value(6).toLongLong()}});
+                    });
     std::stable_sort(filas.begin(), filas.end(), [](const ConDía& a, const ConDía& b) {
         if (a.día != b.día) return a.día < b.día;
         if (a.fila.alumno != b.fila.alumno) return a.fila.alumno < b.fila.alumno;
@@ -282,13 +272,8 @@ int EliminaFilasEstadísticas(BaseDeDatos& bd, const FiltroEstadístico& filtro,
                              const QDate& hasta) {
     const QList<FilaEstadística> filas = FilasEstadísticas(bd, filtro, desde, hasta);
     Transacción transacción(bd);
-    QSqlQuery borra(bd.Conexión());
-    if (!borra.prepare(QStringLiteral("DELETE FROM ") + kTabla + QStringLiteral(" WHERE rowid = ?")))
-        throw ErrorLudex(errErrorReservado, borra.lastError().text());
-    for (const FilaEstadística& fila : filas) {
-        borra.bindValue(0, fila.fila);
-        if (!borra.exec()) throw ErrorLudex(errErrorReservado, borra.lastError().text());
-    }
+    const QString borra = QStringLiteral("DELETE FROM ") + kTabla + QStringLiteral(" WHERE rowid = ?");
+    for (const FilaEstadística& fila : filas) bd.RecorreFilas(borra, {fila.fila}, [](const QSqlQuery&) {});
     transacción.Confirma();
     return static_cast<int>(filas.size());
 }
@@ -308,8 +293,8 @@ QByteArray CSVDePuntos(const QList<PuntoDeGráfico>& puntos) {
 
 QByteArray CSVDeFilas(const QList<FilaEstadística>& filas, const BaseDeDatos& bd) {
     QHash<qint32, QString> nombres;
-    QSqlQuery q = Recorre(bd, QStringLiteral("SELECT \"Número\", Nombre FROM Alumnos"), {});
-    while (q.next()) nombres.insert(q.value(0).toInt(), q.value(1).toString());
+    bd.RecorreFilas(QStringLiteral("SELECT \"Número\", Nombre FROM Alumnos"), {},
+                    [&](const QSqlQuery& q) { nombres.insert(q.value(0).toInt(), q.value(1).toString()); });
     QByteArray csv = LíneaCSV({QStringLiteral("Alumno"), QStringLiteral("Fecha"), QStringLiteral("Ejercicio"),
                                QStringLiteral("Aciertos"), QStringLiteral("Errores"), QStringLiteral("Tiempo medio (s)")});
     for (const FilaEstadística& f : filas) {
