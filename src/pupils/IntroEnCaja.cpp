@@ -12,8 +12,8 @@ namespace {
 
 class FiltroDeIntro final : public QObject {
 public:
-    FiltroDeIntro(QComboBox* caja, const char* origen, std::function<void()> elige)
-        : QObject(caja), caja_(caja), origen_(QString::fromUtf8(origen)), elige_(std::move(elige)) {}
+    FiltroDeIntro(QComboBox* caja, const QString& clase, const QString& origen, std::function<void()> elige)
+        : QObject(caja), caja_(caja), clase_(clase), origen_(origen), elige_(std::move(elige)) {}
 
     bool eventFilter(QObject* objeto, QEvent* evento) override {
         if (evento->type() != QEvent::KeyPress) return QObject::eventFilter(objeto, evento);
@@ -29,15 +29,17 @@ private:
         if (texto.isEmpty()) return;
         const int i = DevuelveÍndiceEnCaja(caja_, texto);
         if (i != ÍndiceNoEncontrado) {
+            if (!elige_) return;
             caja_->setCurrentIndex(i);
             elige_();
             return;
         }
         Pitido();
-        Mensaje(QStringLiteral("El alumno ") + texto.toUpper() + QStringLiteral(" no está disponible"), vbExclamation);
+        Mensaje(QStringLiteral("El ") + clase_ + QLatin1Char(' ') + texto.toUpper() + QStringLiteral(" no está disponible"), vbExclamation);
     }
 
     QComboBox* caja_;
+    QString clase_;
     QString origen_;
     std::function<void()> elige_;
 };
@@ -45,7 +47,11 @@ private:
 }  // namespace
 
 void AtiendeIntroEnCajaDeAlumno(QComboBox* caja, const char* origen, std::function<void()> elige) {
-    auto* filtro = new FiltroDeIntro(caja, origen, std::move(elige));
+    AtiendeIntroEnCaja(caja, QStringLiteral("alumno"), QString::fromUtf8(origen), std::move(elige));
+}
+
+void AtiendeIntroEnCaja(QComboBox* caja, const QString& clase, const QString& origen, std::function<void()> elige) {
+    auto* filtro = new FiltroDeIntro(caja, clase, origen, std::move(elige));
     caja->installEventFilter(filtro);
     if (caja->lineEdit()) caja->lineEdit()->installEventFilter(filtro);
 }

@@ -6,6 +6,7 @@
 #include "common/Globales.h"
 #include "educators/Educadores.h"
 #include "shell/frmPrincipal.h"
+#include "shell/ÓrdenesDeAlumnos.h"
 #include "shell/ÓrdenesDeDibujosYLibros.h"
 #include "shell/ÓrdenesDeDiskettes.h"
 #include "shell/ÓrdenesDeEducadores.h"
@@ -28,6 +29,7 @@ void ConectaTodasLasÓrdenes(frmPrincipal& principal) {
     ConectaÓrdenesDeDibujosYLibros(principal);
     ConectaÓrdenesDeMaterial(principal);
     ConectaÓrdenesDeEstadísticas(principal);
+    ConectaÓrdenesDeAlumnos(principal);
     // Ejercicios: antes de nada, los ficheros multimedia y la voz activa.
     AsignaOrden(QStringLiteral("mnuEjercicios"), [] {
         if (!CompruebaAntesDeEjercicios()) {
