@@ -3,6 +3,8 @@
 #include "common/Servicios.h"
 #include "common/General.h"
 
+#include <QWidget>
+
 bool PalabraDigitalizadaEnUso(const BaseDeDatos& bd, const QString& palabra, qint64 alumnoQueSeVa) {
     if (palabra.isEmpty()) return false;
     // Las columnas comparan con la colación LUDEX: "Sol" y "sol" son la misma palabra.
@@ -20,4 +22,8 @@ void AvisaAlumnoNoDisponible(const QString& nombre) {
     EstableceCursorDelRatón(PunteroPorDefecto);
     Pitido();
     Mensaje(QStringLiteral("El alumno ") + nombre.toUpper() + QStringLiteral(" no está disponible"), vbExclamation);
+}
+
+void DesconectaLosControles(QWidget* ventana) {
+    for (QObject* control : ventana->findChildren<QObject*>()) control->disconnect(ventana);
 }

@@ -127,7 +127,7 @@ frmAlumno::frmAlumno(QWidget* padre)
     Carga();
 }
 
-frmAlumno::~frmAlumno() = default;
+frmAlumno::~frmAlumno() { DesconectaLosControles(this); }
 
 void frmAlumno::ColocaControles() {
     using V = VentanaLudex;

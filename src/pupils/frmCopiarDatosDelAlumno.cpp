@@ -103,7 +103,7 @@ frmCopiarDatosDelAlumno::frmCopiarDatosDelAlumno(const QString& alumno, QWidget*
     Form_Load(alumno);
 }
 
-frmCopiarDatosDelAlumno::~frmCopiarDatosDelAlumno() = default;
+frmCopiarDatosDelAlumno::~frmCopiarDatosDelAlumno() { DesconectaLosControles(this); }
 
 QString frmCopiarDatosDelAlumno::Origen(const char* procedimiento) const {
     return QString::fromUtf8(procedimiento) + QStringLiteral(" (CP_ALUM)");

@@ -93,7 +93,7 @@ frmDatosDeLaEtapaIII1::frmDatosDeLaEtapaIII1(QWidget* padre) : VentanaLudex(QStr
     Form_Load();
 }
 
-frmDatosDeLaEtapaIII1::~frmDatosDeLaEtapaIII1() = default;
+frmDatosDeLaEtapaIII1::~frmDatosDeLaEtapaIII1() { DesconectaLosControles(this); }
 
 QString frmDatosDeLaEtapaIII1::Origen(const char* procedimiento) const {
     return QString::fromUtf8(procedimiento) + QStringLiteral(" (ET_III-1)");
