@@ -58,12 +58,14 @@ QString NombreDeLaRuta(Clase clase) {
 
 // Un campo que nombra ficheros de un directorio, con la etiqueta de las preguntas.
 // quitaElNombre: el registro no se elimina, sólo deja de nombrar el fichero (un dibujo
-// no se pierde porque se elimine su sonido).
+// no se pierde porque se elimine su sonido, ni un alumno con sus estadísticas porque se
+// elimine la imagen de su cara). campoDelNombre: la pregunta nombra esos registros.
 struct Referencia {
     QString tabla;
     QString campo;
     QString etiqueta;
     bool quitaElNombre = false;
+    QString campoDelNombre = {};
 };
 
 // En el orden en que se buscan al eliminar.
@@ -73,7 +75,8 @@ QList<Referencia> ReferenciasDe(Clase clase) {
         return {{QStringLiteral("Dibujos"), QStringLiteral("Fichero"), QStringLiteral("Dibujos")},
                 {QStringLiteral("Contornos"), QStringLiteral("Fichero"), QStringLiteral("Contornos")},
                 {QStringLiteral("Libros"), QStringLiteral("Fichero"), QStringLiteral("Libros")},
-                {QStringLiteral("Alumnos"), QStringLiteral("FicheroCara"), QStringLiteral("Alumnos")}};
+                {QStringLiteral("Alumnos"), QStringLiteral("FicheroCara"),
+                 QStringLiteral("Alumnos (se les quitará el dibujo de la cara)"), true, QStringLiteral("Nombre")}};
     case Clase::Sonido:
         // El sonido de un dibujo también lo nombra: si no se quitase, la comprobación de
         // ficheros impediría los ejercicios. La etiqueta lo dice, porque el dibujo no se
@@ -404,7 +407,8 @@ void AvisaNoEncontrado(const QString& nombre, const QString& dónde) {
 
 // Lo que cuelga de un registro que se elimina con su fichero, lo mismo que quita la baja
 // de su ventana: un contorno huérfano seguiría ocupando su fichero, y las listas de un
-// libro o de un alumno que ya no está estorbarían después.
+// libro que ya no está estorbarían después. (Los alumnos no se eliminan: sólo pierden
+// la imagen de su cara.)
 void EliminaDependientes(BaseDeDatos& bd, const QString& tabla, const Registro& eliminado) {
     const QVariant número = eliminado.value(QStringLiteral("Número"));
     const auto borra = [&bd](const QString& deTabla, const QString& campo, const QVariant& valor) {
@@ -423,11 +427,19 @@ void EliminaDependientes(BaseDeDatos& bd, const QString& tabla, const Registro& 
         borra(QStringLiteral("PalabrasDigitalizadas"), QStringLiteral("Palabra"), eliminado.value(QStringLiteral("Nombre")));
     } else if (tabla == QLatin1String("Libros")) {
         borra(QStringLiteral("DibujoIncluidoEnLibro"), QStringLiteral("Libro"), número);
-    } else if (tabla == QLatin1String("Alumnos")) {
-        for (const char* deTabla : {"DibujoNoUsadoPorAlumno", "AlumnoNoEmpleaLetra", "AlumnoNoEmpleaPalabra", "DatosEstadísticos"})
-            borra(QString::fromUtf8(deTabla), QStringLiteral("Alumno"), número);
     }
     borra(comentarios, campoNúmero, eliminado.value(QStringLiteral("Comentario")));
+}
+
+// Los nombres, en mayúsculas y en su orden, de los registros que nombran el fichero.
+QString NombresQueLoNombran(const BaseDeDatos& bd, const Referencia& r, const QString& fichero) {
+    QStringList nombres;
+    for (const Registro& registro :
+         bd.Selecciona(QStringLiteral("SELECT \"%1\" AS n FROM \"%2\" WHERE \"%3\" = :fichero ORDER BY \"%1\"")
+                           .arg(r.campoDelNombre, r.tabla, r.campo),
+                       {{QStringLiteral("fichero"), fichero}}))
+        nombres.append(registro.value(QStringLiteral("n")).toString().toUpper());
+    return nombres.join(QStringLiteral(", "));
 }
 
 bool EliminaFicheroYSusRegistros(Clase clase, const char* procedimiento, Caja caja) {
@@ -443,6 +455,7 @@ bool EliminaFicheroYSusRegistros(Clase clase, const char* procedimiento, Caja ca
             Tabla tabla(uso.bd(), r.tabla);
             if (ExisteRegistro(nombre, tabla, r.campo)) {
                 conflicto += QLatin1Char('\n') + r.etiqueta;
+                if (!r.campoDelNombre.isEmpty()) conflicto += QStringLiteral(": ") + NombresQueLoNombran(uso.bd(), r, nombre);
                 conRegistros.append(r);
             }
         }

@@ -8,7 +8,6 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QToolButton>
 
 #include <cmath>
 
@@ -18,36 +17,16 @@ QString TextoDeNúmeroGirado(int valor) {
 
 bool OpciónINIEsSí(const QString& clave) { return LeeVariableINI(clave).trimmed().toUpper() == QLatin1String("SI"); }
 
-BotónDeGiro::BotónDeGiro(const QString& nombre, QWidget* padre) : QWidget(padre) {
-    setObjectName(nombre);
-    arriba_ = new QToolButton(this);
-    abajo_ = new QToolButton(this);
-    arriba_->setObjectName(QStringLiteral("Arriba"));
-    abajo_->setObjectName(QStringLiteral("Abajo"));
-    arriba_->setArrowType(Qt::UpArrow);
-    abajo_->setArrowType(Qt::DownArrow);
-    arriba_->setAccessibleName(QStringLiteral("Subir"));
-    abajo_->setAccessibleName(QStringLiteral("Bajar"));
-    // Con el teclado se gira sobre el número: las flechas no entran en el orden del tabulador.
-    for (QToolButton* b : {arriba_, abajo_}) {
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setAutoRepeat(true);
-    }
-    connect(arriba_, &QToolButton::clicked, this, [this] {
-        if (alSubir) alSubir();
-    });
-    connect(abajo_, &QToolButton::clicked, this, [this] {
-        if (alBajar) alBajar();
-    });
-}
-
-void BotónDeGiro::resizeEvent(QResizeEvent*) {
-    const int mitad = height() / 2;
-    arriba_->setGeometry(0, 0, width(), mitad);
-    abajo_->setGeometry(0, mitad, width(), height() - mitad);
-}
-
 VentanaDeEventos::VentanaDeEventos(const QString& nombre, QWidget* padre) : VentanaLudex(nombre, padre) {}
+
+BotónDeGiro* VentanaDeEventos::CreaGiro(const QString& nombre, QGroupBox* marco) {
+    auto* giro = new BotónDeGiro(marco);
+    giro->setObjectName(nombre);
+    giro->setAccessibleName(QStringLiteral("Subir o bajar"));
+    // Con el teclado se gira sobre el número: las flechas no son otra parada del tabulador.
+    giro->setFocusPolicy(Qt::NoFocus);
+    return giro;
+}
 
 QLabel* VentanaDeEventos::Número(const QString& nombre, QGroupBox* marco, const QString& descripción) {
     QLabel* e = Etiqueta(nombre, QString(), marco);
@@ -64,22 +43,22 @@ void VentanaDeEventos::CreaControlesDeEventos() {
     Frame2 = Marco(QStringLiteral("Frame2"), QStringLiteral("Eventos varios y muchos éxitos"));
     Label2 = Etiqueta(QStringLiteral("Label2"), QStringLiteral("Varios éxitos :"), Frame2);
     labVariosÉxitos = Número(QStringLiteral("labVariosÉxitos"), Frame2, QStringLiteral("Varios éxitos"));
-    spiVariosÉxitos = new BotónDeGiro(QStringLiteral("spiVariosÉxitos"), Frame2);
+    spiVariosÉxitos = CreaGiro(QStringLiteral("spiVariosÉxitos"), Frame2);
     Label3 = Etiqueta(QStringLiteral("Label3"), QStringLiteral("Muchos éxitos :"), Frame2);
     labMuchosÉxitos = Número(QStringLiteral("labMuchosÉxitos"), Frame2, QStringLiteral("Muchos éxitos"));
-    spiMuchosÉxitos = new BotónDeGiro(QStringLiteral("spiMuchosÉxitos"), Frame2);
+    spiMuchosÉxitos = CreaGiro(QStringLiteral("spiMuchosÉxitos"), Frame2);
     Frame4 = Marco(QStringLiteral("Frame4"), QStringLiteral("Evento error"));
     cheUsarTiempoEnEventoFracaso =
         Casilla(QStringLiteral("cheUsarTiempoEnEventoFracaso"), QStringLiteral("Usar &tiempo en evento error"), Frame4);
     Label4 = Etiqueta(QStringLiteral("Label4"), QStringLiteral("Tiempo evento error :"), Frame4);
     labTiempoEventoFracaso =
         Número(QStringLiteral("labTiempoEventoFracaso"), Frame4, QStringLiteral("Tiempo evento error"));
-    spiTiempoEventoFracaso = new BotónDeGiro(QStringLiteral("spiTiempoEventoFracaso"), Frame4);
+    spiTiempoEventoFracaso = CreaGiro(QStringLiteral("spiTiempoEventoFracaso"), Frame4);
     Frame3 = Marco(QStringLiteral("Frame3"), QStringLiteral("Secuencias AVI"));
     cheUsarSecuenciasAVI = Casilla(QStringLiteral("cheUsarSecuenciasAVI"), QStringLiteral("Usar &secuencias AVI"), Frame3);
     Label8 = Etiqueta(QStringLiteral("Label8"), QStringLiteral("Frecuencia de uso :"), Frame3);
     labFrecuenciaDeUso = Número(QStringLiteral("labFrecuenciaDeUso"), Frame3, QStringLiteral("Frecuencia de uso"));
-    spiFrecuenciaDeUso = new BotónDeGiro(QStringLiteral("spiFrecuenciaDeUso"), Frame3);
+    spiFrecuenciaDeUso = CreaGiro(QStringLiteral("spiFrecuenciaDeUso"), Frame3);
     for (QLabel* e : {Label2, Label3, Label4, Label8}) e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label2->setBuddy(labVariosÉxitos);
     Label3->setBuddy(labMuchosÉxitos);
@@ -94,12 +73,12 @@ void VentanaDeEventos::CreaControlesDeEventos() {
     for (const auto& [etiqueta, giro, mínimo] : pares) {
         giros_.append({etiqueta, mínimo});
         const QString nombre = giro->objectName();
-        giro->alSubir = [this, etiqueta, mínimo, nombre] {
+        giro->AlSubir([this, etiqueta, mínimo, nombre] {
             EjecutaProtegido(nombre + QStringLiteral("_SpinUp"), [&] { Gira(etiqueta, +1, mínimo); });
-        };
-        giro->alBajar = [this, etiqueta, mínimo, nombre] {
+        });
+        giro->AlBajar([this, etiqueta, mínimo, nombre] {
             EjecutaProtegido(nombre + QStringLiteral("_SpinDown"), [&] { Gira(etiqueta, -1, mínimo); });
-        };
+        });
     }
 
     Coloca(cheUsarTiempoEnEventoFracaso, 240, 360, 2895, 255);

@@ -3,6 +3,7 @@
 // por defecto): los marcos de los éxitos, del evento error y de las secuencias AVI, con
 // sus números, que nunca se teclean: un botón de giro (o las flechas del teclado sobre el
 // número) los sube o baja de uno en uno dentro de su margen.
+#include "ui/BotónDeGiro.h"
 #include "ui/VentanaLudex.h"
 
 #include <functional>
@@ -10,24 +11,6 @@
 class QCheckBox;
 class QGroupBox;
 class QLabel;
-class QToolButton;
-
-// Dos flechas, arriba y abajo, como los botones de giro de siempre.
-class BotónDeGiro : public QWidget {
-public:
-    BotónDeGiro(const QString& nombre, QWidget* padre);
-    std::function<void()> alSubir;
-    std::function<void()> alBajar;
-    QToolButton* Arriba() const { return arriba_; }
-    QToolButton* Abajo() const { return abajo_; }
-
-protected:
-    void resizeEvent(QResizeEvent* evento) override;
-
-private:
-    QToolButton* arriba_;
-    QToolButton* abajo_;
-};
 
 // Los seis valores de los eventos, como se guardan en Alumnos y en LUDEX.INI.
 struct ValoresDeEventos {
@@ -77,6 +60,7 @@ protected:
 
 private:
     QLabel* Número(const QString& nombre, QGroupBox* marco, const QString& descripción);
+    BotónDeGiro* CreaGiro(const QString& nombre, QGroupBox* marco);
     void Gira(QLabel* etiqueta, int paso, int mínimo);
     struct Giro {
         QLabel* etiqueta;

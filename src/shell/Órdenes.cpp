@@ -6,6 +6,7 @@
 #include "common/Globales.h"
 #include "educators/Educadores.h"
 #include "shell/frmPrincipal.h"
+#include "shell/ÓrdenesDeAlumnos.h"
 #include "shell/ÓrdenesDeDibujosYLibros.h"
 #include "shell/ÓrdenesDeDiskettes.h"
 #include "shell/ÓrdenesDeEducadores.h"
@@ -30,6 +31,7 @@ void ConectaTodasLasÓrdenes(frmPrincipal& principal) {
     ConectaÓrdenesDeMaterial(principal);
     ConectaÓrdenesDeEstadísticas(principal);
     ConectaÓrdenesDeOpciones(principal);
+    ConectaÓrdenesDeAlumnos(principal);
     // Ejercicios: antes de nada, los ficheros multimedia y la voz activa.
     AsignaOrden(QStringLiteral("mnuEjercicios"), [] {
         if (!CompruebaAntesDeEjercicios()) {

@@ -12,8 +12,8 @@ namespace {
 
 class FiltroDeIntro final : public QObject {
 public:
-    FiltroDeIntro(QComboBox* caja, const QString& objeto, const char* origen, std::function<void()> elige)
-        : QObject(caja), caja_(caja), objeto_(objeto), origen_(QString::fromUtf8(origen)), elige_(std::move(elige)) {}
+    FiltroDeIntro(QComboBox* caja, const QString& objeto, const QString& origen, std::function<void()> elige)
+        : QObject(caja), caja_(caja), objeto_(objeto), origen_(origen), elige_(std::move(elige)) {}
 
     bool eventFilter(QObject* objeto, QEvent* evento) override {
         if (evento->type() != QEvent::KeyPress) return QObject::eventFilter(objeto, evento);
@@ -29,6 +29,7 @@ private:
         if (texto.isEmpty()) return;
         const int i = DevuelveÍndiceEnCaja(caja_, texto);
         if (i != ÍndiceNoEncontrado) {
+            if (!elige_) return;
             caja_->setCurrentIndex(i);
             elige_();
             return;
@@ -45,7 +46,7 @@ private:
 
 }  // namespace
 
-void AtiendeIntroEnCaja(QComboBox* caja, const QString& objeto, const char* origen, std::function<void()> elige) {
+void AtiendeIntroEnCaja(QComboBox* caja, const QString& objeto, const QString& origen, std::function<void()> elige) {
     auto* filtro = new FiltroDeIntro(caja, objeto, origen, std::move(elige));
     caja->installEventFilter(filtro);
     if (caja->lineEdit()) caja->lineEdit()->installEventFilter(filtro);

@@ -9,6 +9,7 @@
 class QComboBox;
 
 // Instala en la caja (y en su línea de texto) el manejo de Intro; `elige` es lo que hace
-// la caja al elegir un elemento; `objeto` va en el mensaje con su artículo ("El alumno").
-// El origen nombra el manejador para el error fatal.
-void AtiendeIntroEnCaja(QComboBox* caja, const QString& objeto, const char* origen, std::function<void()> elige);
+// la caja al elegir un elemento (sin él, Intro sobre un nombre de la lista no hace nada);
+// `objeto` va en el mensaje con su artículo ("El alumno"). El origen nombra el manejador
+// para el error fatal.
+void AtiendeIntroEnCaja(QComboBox* caja, const QString& objeto, const QString& origen, std::function<void()> elige);

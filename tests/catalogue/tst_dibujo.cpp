@@ -578,14 +578,17 @@ void PruebaDibujo::eliminarFicheroConSusRegistros() {
     Botón("cmdEliminar")->click();
 
     QCOMPARE(s_->avisos.textos(),
-             QStringList{QStringLiteral("Hay conflicto de dibujos con los siguientes objetos: \nDibujos\nAlumnos\n"
+             QStringList{QStringLiteral("Hay conflicto de dibujos con los siguientes objetos: \nDibujos\n"
+                                        "Alumnos (se les quitará el dibujo de la cara): ANA\n"
                                         "Si no se cancela la operación serán eliminados los objetos que hagan "
                                         "referencia al fichero de dibujo. ¿ Continuar operación ?")});
     QCOMPARE(s_->avisos.mensajes.first().estilo, vbOKCancel + vbExclamation);
     QCOMPARE(s_->avisos.pitidos, 1);
     QVERIFY(!QFile::exists(Dibujos(QStringLiteral("perro.bmp"))));
     QVERIFY(Dibujo(QStringLiteral("Perro")).isEmpty());
-    QCOMPARE(Filas(QStringLiteral("Alumnos")), 1);
+    // Los dos alumnos siguen; ANA, sin la imagen de su cara.
+    QCOMPARE(Filas(QStringLiteral("Alumnos")), 2);
+    QCOMPARE(Filas(QStringLiteral("Alumnos"), QStringLiteral("FicheroCara"), QStringLiteral("perro.bmp")), 0);
     QCOMPARE(Filas(QStringLiteral("Dibujos")), 1);
     QCOMPARE(Elementos(Caja("boxNombre")), QStringList{QStringLiteral("Gato")});
     QCOMPARE(Elementos(Caja("boxFichero")), (QStringList{"casa.bmp", "gato.bmp", "texto.bmp"}));
@@ -659,18 +662,20 @@ void PruebaDibujo::eliminarFicheroNoDejaHuerfanos() {
     QVERIFY(!QFile::exists(Dibujos(QStringLiteral("perro.bmp"))));
     QVERIFY(s_->fin.textos.isEmpty());
 
-    // Nada de lo que colgaba del perro, del libro y de la alumna.
+    // Nada de lo que colgaba del perro y del libro; la alumna se queda con lo suyo.
     QCOMPARE(Filas(QStringLiteral("Contornos"), QStringLiteral("Dibujo"), perro), 0);
     QCOMPARE(Filas(QStringLiteral("DibujoIncluidoEnLibro"), QStringLiteral("Dibujo"), perro), 0);
     QCOMPARE(Filas(QStringLiteral("DibujoIncluidoEnLibro"), QStringLiteral("Libro"), granja), 0);
     QCOMPARE(Filas(QStringLiteral("DibujoNoUsadoPorAlumno"), QStringLiteral("Dibujo"), perro), 0);
     QCOMPARE(Filas(QStringLiteral("PalabrasDigitalizadas"), QStringLiteral("Palabra"), QStringLiteral("Perro")), 0);
-    for (const char* tabla : {"DibujoNoUsadoPorAlumno", "AlumnoNoEmpleaLetra", "AlumnoNoEmpleaPalabra", "DatosEstadísticos"})
-        QCOMPARE(Filas(QString::fromUtf8(tabla), QStringLiteral("Alumno"), ana), 0);
-    for (qint64 c : {delPerro, delContorno, delLibro, deAna})
+    for (const char* tabla : {"AlumnoNoEmpleaLetra", "AlumnoNoEmpleaPalabra", "DatosEstadísticos"})
+        QCOMPARE(Filas(QString::fromUtf8(tabla), QStringLiteral("Alumno"), ana), 1);
+    QCOMPARE(Filas(QStringLiteral("DibujoNoUsadoPorAlumno"), QStringLiteral("Alumno"), ana), 1);
+    for (qint64 c : {delPerro, delContorno, delLibro})
         QCOMPARE(Filas(QStringLiteral("Comentarios"), QStringLiteral("Número"), c), 0);
+    QCOMPARE(Filas(QStringLiteral("Comentarios"), QStringLiteral("Número"), deAna), 1);
     // Lo del gato, el otro libro y el otro alumno sigue entero.
-    QCOMPARE(Filas(QStringLiteral("Comentarios")), 1);
+    QCOMPARE(Filas(QStringLiteral("Comentarios")), 2);
     QCOMPARE(Dibujo(QStringLiteral("Gato")).value("Comentario").toLongLong(), delGato);
     QCOMPARE(Filas(QStringLiteral("DibujoIncluidoEnLibro"), QStringLiteral("Libro"), casa), 1);
     QCOMPARE(Filas(QStringLiteral("DibujoIncluidoEnLibro"), QStringLiteral("Dibujo"), gato), 1);

@@ -473,9 +473,11 @@ void PruebaFicherosMultimedia::eliminaFicheroYSusRegistros_data() {
     QTest::addColumn<QStringList>("etiquetas");
     QTest::addColumn<QStringList>("vaciadas");  // tablas que se quedan sin su registro
     QTest::newRow("dibujo") << &EliminaFicheroDeDibujo << DirectorioDibujos
-                            << QStringList{"Dibujos", "Contornos", "Libros", "Alumnos"}
-                            // Con el dibujo se va también la palabra digitalizada de su nombre.
-                            << QStringList{"Dibujos", "Contornos", "Libros", "Alumnos", "PalabrasDigitalizadas"};
+                            << QStringList{"Dibujos", "Contornos", "Libros",
+                                           "Alumnos (se les quitará el dibujo de la cara): ANA"}
+                            // Con el dibujo se va también la palabra digitalizada de su nombre; el
+                            // alumno se queda, sin su cara.
+                            << QStringList{"Dibujos", "Contornos", "Libros", "PalabrasDigitalizadas"};
     // El dibujo no se pierde por su sonido: sólo deja de nombrarlo.
     QTest::newRow("sonido") << &EliminaFicheroDeSonido << DirectorioSonidos << QStringList{"Sonidos", "Dibujos (se les quitará el sonido)"}
                             << QStringList{"Sonidos"};
@@ -530,6 +532,7 @@ void PruebaFicherosMultimedia::eliminaFicheroYSusRegistros() {
     for (const QString& t : tablas) QCOMPARE(Cuenta(t), vaciadas.contains(t) ? 0 : antes[t]);
     for (const QString& d : {DirectorioDibujos, DirectorioSonidos, DirectorioVoces, DirectorioAVI})
         QCOMPARE(Ficheros(ConstruyeRuta(RutaBDActual, d)), d == directorio ? QStringList{} : QStringList{"X.DAT"});
+    if (directorio == DirectorioDibujos) QVERIFY(Todos("Alumnos").first().value("FicheroCara").isNull());
     if (directorio == DirectorioSonidos) {
         const Registro perro = Todos("Dibujos").first();
         QVERIFY(perro.value("Sonido").isNull());
@@ -553,11 +556,13 @@ void PruebaFicherosMultimedia::eliminaDibujoDeUnDibujoYUnAlumno() {
     caja.setEditText("perro.bmp");
     QVERIFY(EliminaFicheroDeDibujo(&caja));
     QCOMPARE(s_->avisos.textos(),
-             QStringList{"Hay conflicto de dibujos con los siguientes objetos: \nDibujos\nAlumnos\n" + preguntaDeConflicto});
+             QStringList{"Hay conflicto de dibujos con los siguientes objetos: \nDibujos\n"
+                         "Alumnos (se les quitará el dibujo de la cara): ANA\n" + preguntaDeConflicto});
     QCOMPARE(Todos("Dibujos").size(), 1);
     QCOMPARE(Todos("Dibujos").first().value("Nombre").toString(), QString("gato"));
-    QCOMPARE(Todos("Alumnos").size(), 1);
-    QCOMPARE(Todos("Alumnos").first().value("Nombre").toString(), QString("LUIS"));
+    // La alumna sigue, sin la imagen de su cara.
+    QCOMPARE(Todos("Alumnos").size(), 2);
+    QVERIFY(Todos("Alumnos").first().value("FicheroCara").isNull());
     QCOMPARE(Ficheros(RutaDibujos), QStringList{"gato.bmp"});
 }
 
@@ -590,17 +595,18 @@ void PruebaFicherosMultimedia::eliminaFallaAMitadNoEliminaNada() {
     Alta("Libros", {{"Nombre", "granja"}, {"Fichero", "perro.bmp"}});
     Alta("Alumnos", {{"Nombre", "ANA"}, {"FicheroCara", "perro.bmp"}});
     Escribe(ConstruyeRuta(RutaDibujos, "perro.bmp"));
-    // Los dibujos y los libros se eliminan; los alumnos, los últimos, fallan.
-    EjecutaSQL("CREATE TRIGGER falla BEFORE DELETE ON \"Alumnos\" BEGIN SELECT RAISE(ABORT, 'disco roto'); END");
+    // Los dibujos y los libros se eliminan; los alumnos, los últimos, fallan al quitarles la cara.
+    EjecutaSQL("CREATE TRIGGER falla BEFORE UPDATE ON \"Alumnos\" BEGIN SELECT RAISE(ABORT, 'disco roto'); END");
     QListWidget lista;
     lista.addItem("perro.bmp");
     lista.setCurrentRow(0);
     const QString fatal = TextoFatal([&] { EliminaFicheroDeDibujo(&lista); });
-    QVERIFY2(fatal.contains("Origen: BorraRegistros (GENERAL)"), qPrintable(fatal));
+    QVERIFY2(fatal.contains("Origen: EliminaFicheroDeDibujo (LUDEX)"), qPrintable(fatal));
     CierraBaseDeDatosCompartida();
     QCOMPARE(Cuenta("Dibujos"), 1);
     QCOMPARE(Cuenta("Libros"), 1);
     QCOMPARE(Cuenta("Alumnos"), 1);
+    QCOMPARE(Todos("Alumnos").first().value("FicheroCara").toString(), QString("perro.bmp"));
     QCOMPARE(Ficheros(RutaDibujos), QStringList{"perro.bmp"});
 }
 

@@ -19,7 +19,7 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
-#include <QToolButton>
+#include <QAbstractSpinBox>
 #include <QtTest>
 
 #include <memory>
@@ -49,11 +49,7 @@ QString LíneaDelINI(const QString& clave) {
     return QStringLiteral("(no está)");
 }
 
-void Gira(QWidget& w, const char* giro, bool arriba) {
-    QToolButton* b = Control<QWidget>(w, giro)->findChild<QToolButton*>(arriba ? "Arriba" : "Abajo");
-    QVERIFY(b);
-    b->click();
-}
+void Gira(QWidget& w, const char* giro, bool arriba) { Control<QAbstractSpinBox>(w, giro)->stepBy(arriba ? 1 : -1); }
 
 }  // namespace
 
