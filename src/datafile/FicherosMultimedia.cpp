@@ -685,7 +685,8 @@ bool EliminaFicheroDeSecuenciaAVI(Caja caja) {
     return EliminaFicheroYSusRegistros(Clase::SecuenciaAVI, "EliminaFicheroDeSecuenciaAVI", caja);
 }
 
-void EliminaFicherosSeleccionados(Caja lista, Tabla& tabla, const QString& campo, const QString& directorio) {
+void EliminaFicherosSeleccionados(Caja lista, Tabla& tabla, const QString& campo, const QString& directorio,
+                                  const QStringList& yaPreguntados) {
     try {
         const QString índice = tabla.Índice().isEmpty() ? campo : tabla.Índice();
         const QString nombreTabla = tabla.Nombre().toLower();
@@ -704,13 +705,15 @@ void EliminaFicherosSeleccionados(Caja lista, Tabla& tabla, const QString& campo
                 EliminaFichero(ruta, false);
                 continue;
             }
-            Pitido();
-            const int respuesta =
-                Mensaje(QStringLiteral("El fichero ") + nombre.toUpper() + QStringLiteral(" está asignado a uno o a varios ") +
-                            nombreTabla + QStringLiteral(". Si se elimina se eliminará también el/los ") + nombreTabla +
-                            QStringLiteral(" relacionados. ¿ Eliminar fichero ?"),
-                        vbOKCancel + vbExclamation);
-            if (respuesta != vbOK) continue;
+            if (!yaPreguntados.contains(nombre)) {
+                Pitido();
+                const int respuesta = Mensaje(QStringLiteral("El fichero ") + nombre.toUpper() +
+                                                  QStringLiteral(" está asignado a uno o a varios ") + nombreTabla +
+                                                  QStringLiteral(". Si se elimina se eliminará también el/los ") +
+                                                  nombreTabla + QStringLiteral(" relacionados. ¿ Eliminar fichero ?"),
+                                              vbOKCancel + vbExclamation);
+                if (respuesta != vbOK) continue;
+            }
             EliminaRegistrosYFichero(bd, [&] { BorraRegistros(tabla, campo, nombre); }, ruta);
         }
     } catch (const ErrorLudex& e) {

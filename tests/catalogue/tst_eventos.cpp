@@ -42,6 +42,9 @@ QString SonidoDe(const QString& dibujo) {
 const QString preguntaDeDibujos =
     QStringLiteral(" es el sonido de uno o de varios dibujos. Si se elimina, esos dibujos se quedarán sin sonido. "
                    "¿ Eliminar fichero ?");
+const QString preguntaDeAmbos = QStringLiteral(
+    " es el sonido de uno o de varios dibujos y está asignado a uno o a varios sonidos. Si se elimina, esos dibujos se "
+    "quedarán sin sonido y se eliminará también el/los sonidos relacionados. ¿ Eliminar fichero ?");
 const QString preguntaDeSonidos = QStringLiteral(
     " está asignado a uno o a varios sonidos. Si se elimina se eliminará también el/los sonidos relacionados. "
     "¿ Eliminar fichero ?");
@@ -233,31 +236,42 @@ void PruebaSonidos::eliminarSonidosElegidos() {
 }
 
 void PruebaSonidos::eliminarSonidoDeUnDibujo_data() {
-    QTest::addColumn<int>("respuestaDibujos");
-    QTest::addColumn<int>("respuestaSonidos");
+    QTest::addColumn<QString>("fichero");
+    QTest::addColumn<int>("respuesta");
+    QTest::addColumn<QString>("pregunta");
     QTest::addColumn<bool>("eliminado");
-    QTest::newRow("aceptando las dos") << int(vbOK) << int(vbOK) << true;
-    QTest::newRow("cancelando la de los dibujos") << int(vbCancel) << 0 << false;
-    QTest::newRow("cancelando la de los eventos") << int(vbOK) << int(vbCancel) << false;
+    // Un fichero, una pregunta: con los dos usos cuando los tiene.
+    QTest::newRow("de un dibujo y de un evento, aceptando")
+        << "ladrido.wav" << int(vbOK) << QString("El fichero LADRIDO.WAV" + preguntaDeAmbos) << true;
+    QTest::newRow("de un dibujo y de un evento, cancelando")
+        << "ladrido.wav" << int(vbCancel) << QString("El fichero LADRIDO.WAV" + preguntaDeAmbos) << false;
+    QTest::newRow("sólo de un dibujo, aceptando")
+        << "maullido.wav" << int(vbOK) << QString("El fichero MAULLIDO.WAV" + preguntaDeDibujos) << true;
+    QTest::newRow("sólo de un evento, aceptando")
+        << "aplauso.wav" << int(vbOK) << QString("El fichero APLAUSO.WAV" + preguntaDeSonidos) << true;
+    QTest::newRow("sólo de un evento, cancelando")
+        << "aplauso.wav" << int(vbCancel) << QString("El fichero APLAUSO.WAV" + preguntaDeSonidos) << false;
 }
 
 void PruebaSonidos::eliminarSonidoDeUnDibujo() {
-    QFETCH(int, respuestaDibujos);
-    QFETCH(int, respuestaSonidos);
+    QFETCH(QString, fichero);
+    QFETCH(int, respuesta);
+    QFETCH(QString, pregunta);
     QFETCH(bool, eliminado);
+    if (fichero == QLatin1String("maullido.wav"))
+        Alta("Dibujos", {{"Nombre", "Gata"}, {"Sonido", "maullido.wav"}, {"FechaAlta", "01/02/2026"}});
+    const auto filasAntes = FilasDeSonidos().count(fichero + ":2");
     frmEventos w;
     w.show();
-    p_->s.avisos.respuestas.enqueue(respuestaDibujos);
-    if (respuestaSonidos) p_->s.avisos.respuestas.enqueue(respuestaSonidos);
-    Clic(Lista(w, "lstSonidosNoIncluidos"), QStringLiteral("ladrido.wav"));
+    p_->s.avisos.respuestas.enqueue(respuesta);
+    Clic(Lista(w, "lstSonidosNoIncluidos"), fichero);
     Botón(w, "cmdEliminar")->click();
-    QStringList preguntas{QStringLiteral("El fichero LADRIDO.WAV") + preguntaDeDibujos};
-    if (respuestaSonidos) preguntas.append(QStringLiteral("El fichero LADRIDO.WAV") + preguntaDeSonidos);
-    QCOMPARE(p_->s.avisos.textos(), preguntas);
-    QCOMPARE(QFile::exists(ConstruyeRuta(RutaSonidos, "ladrido.wav")), !eliminado);
-    QCOMPARE(FilasDeSonidos().count("ladrido.wav:2"), eliminado ? 0u : 1u);
-    // El perro se queda sin sonido sólo si el fichero se fue.
-    QCOMPARE(SonidoDe(QStringLiteral("Perro")), eliminado ? QString() : QStringLiteral("ladrido.wav"));
+    QCOMPARE(p_->s.avisos.textos(), QStringList{pregunta});
+    QCOMPARE(QFile::exists(ConstruyeRuta(RutaSonidos, fichero)), !eliminado);
+    QCOMPARE(FilasDeSonidos().count(fichero + ":2"), eliminado ? 0u : filasAntes);
+    // El perro se queda sin sonido sólo si su fichero se fue.
+    const bool perroSinSonido = eliminado && fichero == QLatin1String("ladrido.wav");
+    QCOMPARE(SonidoDe(QStringLiteral("Perro")), perroSinSonido ? QString() : QStringLiteral("ladrido.wav"));
     QCOMPARE(SonidoDe(QStringLiteral("Gato")), QStringLiteral("perdido.wav"));
     QVERIFY(p_->s.fin.textos.isEmpty());
 }

@@ -328,10 +328,19 @@ void PruebaMaterial::bajaQuitaExclusionesDelGradoVacio_data() {
     QTest::addColumn<QString>("pregunta");
     QTest::addColumn<bool>("seVaElGrado2");
     QTest::newRow("letra de un grado con más letras") << "letra" << "a" << "¿ Dar de baja a la letra A ?" << false;
-    QTest::newRow("última letra de su grado") << "letra" << "c" << "¿ Dar de baja a la letra C ?" << true;
+    // La pregunta dice lo que se va además de la letra.
+    QTest::newRow("última letra de su grado")
+        << "letra" << "c"
+        << "¿ Dar de baja a la letra C ?\nLa letra C es la última del nivel 2: los datos de los alumnos sobre ese "
+           "nivel también se eliminarán."
+        << true;
     QTest::newRow("palabra de un grado con más palabras") << "palabra" << "casa" << "¿ Dar de baja a la palabra CASA ?"
                                                           << false;
-    QTest::newRow("última palabra de su grado") << "palabra" << "sol" << "¿ Dar de baja a la palabra SOL ?" << true;
+    QTest::newRow("última palabra de su grado")
+        << "palabra" << "sol"
+        << "¿ Dar de baja a la palabra SOL ?\nLa palabra SOL es la última del nivel 2: los datos de los alumnos sobre "
+           "ese nivel también se eliminarán."
+        << true;
 }
 
 void PruebaMaterial::bajaQuitaExclusionesDelGradoVacio() {
@@ -375,10 +384,19 @@ void PruebaMaterial::editarGradoVaciaElAnterior_data() {
     QTest::addColumn<QString>("nombre");
     QTest::addColumn<QString>("grado");
     QTest::addColumn<QStringList>("quedan");
-    QTest::newRow("la última del grado 2 pasa al 1") << "letra" << "c" << "1" << QStringList{"1:1", "2:1"};
-    QTest::newRow("una del grado 1 pasa al 5") << "letra" << "a" << "5" << QStringList{"1:1", "1:2", "2:1"};
-    QTest::newRow("la última palabra del 2 pasa al 9") << "palabra" << "sol" << "9" << QStringList{"1:1", "2:1"};
-    QTest::newRow("sin cambiar de grado") << "palabra" << "sol" << "2" << QStringList{"1:1", "1:2", "2:1"};
+    QTest::addColumn<QString>("pregunta");
+    QTest::newRow("la última del grado 2 pasa al 1")
+        << "letra" << "c" << "1" << QStringList{"1:1", "2:1"}
+        << "¿ Modificar la letra C ?\nLa letra C es la última del nivel 2: los datos de los alumnos sobre ese nivel "
+           "también se eliminarán.";
+    QTest::newRow("una del grado 1 pasa al 5")
+        << "letra" << "a" << "5" << QStringList{"1:1", "1:2", "2:1"} << "¿ Modificar la letra A ?";
+    QTest::newRow("la última palabra del 2 pasa al 9")
+        << "palabra" << "sol" << "9" << QStringList{"1:1", "2:1"}
+        << "¿ Modificar la palabra SOL ?\nLa palabra SOL es la última del nivel 2: los datos de los alumnos sobre ese "
+           "nivel también se eliminarán.";
+    QTest::newRow("sin cambiar de grado")
+        << "palabra" << "sol" << "2" << QStringList{"1:1", "1:2", "2:1"} << "¿ Modificar la palabra SOL ?";
 }
 
 void PruebaMaterial::editarGradoVaciaElAnterior() {
@@ -386,6 +404,7 @@ void PruebaMaterial::editarGradoVaciaElAnterior() {
     QFETCH(QString, nombre);
     QFETCH(QString, grado);
     QFETCH(QStringList, quedan);
+    QFETCH(QString, pregunta);
     const QString exclusiones =
         clase == QLatin1String("letra") ? QStringLiteral("AlumnoNoEmpleaLetra") : QStringLiteral("AlumnoNoEmpleaPalabra");
     auto w = VentanaDeNiveles(clase);
@@ -393,8 +412,7 @@ void PruebaMaterial::editarGradoVaciaElAnterior() {
     Escribe(Combo(*w, "boxNivelDeDificultad"), grado);
     QVERIFY(Botón(*w, "cmdEditar")->isEnabled());
     Botón(*w, "cmdEditar")->click();
-    QCOMPARE(p_->s.avisos.mensajes.size(), 1);
-    QVERIFY(p_->s.avisos.mensajes[0].texto.startsWith(QStringLiteral("¿ Modificar la ")));
+    QCOMPARE(p_->s.avisos.textos(), QStringList{pregunta});
     const QString tabla = clase == QLatin1String("letra") ? QStringLiteral("Letras") : QStringLiteral("Palabras");
     const QString campo = clase == QLatin1String("letra") ? QStringLiteral("Letra") : QStringLiteral("Palabra");
     const auto filas = Filas(QStringLiteral("SELECT * FROM \"%1\" WHERE \"%2\" = :n").arg(tabla, campo), {{"n", nombre}});
