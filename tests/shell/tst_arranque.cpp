@@ -583,7 +583,10 @@ private slots:
         auto* Label1 = acerca.findChild<QLabel*>(QStringLiteral("Label1"));
         QCOMPARE(Label1->text(), QStringLiteral("LUDEX v. 1.0"));
         QCOMPARE(Label1->font().pointSizeF(), 12.0);
-        QCOMPARE(Label1->font().family(), frmAcercaDe::FuenteDelTítulo().family());
+        // Se pide Century Gothic; donde no está, la letra del escritorio detrás.
+        QCOMPARE(Label1->font().family(), QStringLiteral("Century Gothic"));
+        QCOMPARE(Label1->font().families(),
+                 (QStringList{QStringLiteral("Century Gothic"), QApplication::font().family()}));
         for (const char* nombre : {"Label2", "Label3", "Label4"})
             QVERIFY(!acerca.findChild<QLabel*>(QString::fromLatin1(nombre))->text().isEmpty());
         QVERIFY(acerca.findChild<QLabel*>(QStringLiteral("Label4"))->text().contains(QStringLiteral("Asociación")));
