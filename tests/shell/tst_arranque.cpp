@@ -4,6 +4,7 @@
 #include "datafile/CicloDeVida.h"
 #include "database/BaseDeDatos.h"
 #include "educators/Educadores.h"
+#include "DirectorioDePrueba.h"
 #include "Dobles.h"
 #include "common/General.h"
 #include "settings/FicheroINI.h"
@@ -83,7 +84,7 @@ QSet<QString> EntradasActivas(const frmPrincipal& principal) {
 class PruebaArranque : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<DirectorioDePrueba> dir;
     QString directorioDeTrabajo;
     QString app;  // el directorio de aplicación de cada prueba
 
@@ -95,7 +96,7 @@ private slots:
         directorioDeTrabajo = QDir::currentPath();
     }
     void init() {
-        dir = std::make_unique<QTemporaryDir>();
+        dir = std::make_unique<DirectorioDePrueba>();
         QVERIFY(dir->isValid());
         app = dir->path() + QStringLiteral("/LUDEX");
         EstableceDirectorioDeAplicaciónPedido(app);
