@@ -3,6 +3,7 @@
 // sin preguntar. Sobre un fichero LUDEX de verdad, leído luego de la base de datos.
 #include "PruebaDeCatalogo.h"
 
+#include "catalogue/frmComentario.h"
 #include "catalogue/frmContornoDeUnDibujo.h"
 #include "catalogue/frmDibujo.h"
 #include "catalogue/frmEventos.h"
@@ -16,6 +17,7 @@
 #include "educators/frmDatosDeEducadores.h"
 
 #include <QDialog>
+#include <QPlainTextEdit>
 #include <QTest>
 
 #include <functional>
@@ -32,6 +34,8 @@ struct Caso {
     // El valor guardado, leído de la base de datos.
     std::function<QString()> guardado;
     QString antes, después, pregunta;
+    // El botón que guarda lo cambiado.
+    const char* guarda = "cmdEditar";
 };
 
 QString Valor(const QString& sql) {
@@ -118,6 +122,21 @@ Caso CasoDe(const QString& ventana) {
                     DobleClic(lista, QStringLiteral("fin.wav"));
                 },
                 SonidosDelÉxito, "aplauso.wav", "aplauso.wav,fin.wav", "¿ Guardar los cambios del evento ÉXITO ?"};
+    if (ventana == QLatin1String("comentario")) {
+        Caso c{Crea<frmComentario>(),
+               [](QDialog& w) {
+                   static_cast<frmComentario&>(w).EligeClase(QStringLiteral("Dibujo"));
+                   Elige(Combo(w, "boxNombre"), QStringLiteral("Perro"));
+               },
+               [](QDialog& w) { Control<QPlainTextEdit>(w, "txtComentario")->setPlainText(QStringLiteral("Ladra mucho")); },
+               [] {
+                   return Valor("SELECT c.\"Texto\" AS v FROM \"Comentarios\" c JOIN \"Dibujos\" d ON "
+                                "d.\"Comentario\" = c.\"Número\" WHERE d.\"Nombre\" = 'Perro'");
+               },
+               "(ninguno)", "Ladra mucho", "¿ Guardar los cambios del comentario PERRO ?"};
+        c.guarda = "cmdAlta";
+        return c;
+    }
     if (ventana == QLatin1String("educador"))
         return {Crea<frmDatosDeEducadores>(), EligeNombre("boxNombre", "JUAN"),
                 [](QDialog& w) { Elige(Combo(w, "boxNivel"), QStringLiteral("Usuario")); },
@@ -128,7 +147,7 @@ Caso CasoDe(const QString& ventana) {
 
 const QStringList& Ventanas() {
     static const QStringList v{"dibujo", "libro", "libro, sus dibujos", "contorno", "letra", "palabra",
-                               "secuencia AVI", "sonido de dibujo", "evento", "educador"};
+                               "secuencia AVI", "sonido de dibujo", "evento", "comentario", "educador"};
     return v;
 }
 
@@ -216,7 +235,7 @@ void PruebaCambiosSinGuardar::cerrarConCambios() {
     if (respuesta != vbCancel) return;
     // Sigue abierta con el cambio: guardarlo con Editar y cerrar ya no pregunta.
     p_->s.avisos.limpia();
-    Botón(*w, "cmdEditar")->click();
+    Botón(*w, caso.guarda)->click();
     QCOMPARE(caso.guardado(), caso.después);
     p_->s.avisos.limpia();
     Botón(*w, "cmdCerrar")->click();

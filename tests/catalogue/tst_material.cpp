@@ -74,6 +74,7 @@ private slots:
     void bajaQuitaExclusionesDelGradoVacio();
     void editarGradoVaciaElAnterior_data();
     void editarGradoVaciaElAnterior();
+    void ultimaDeSuNivelSinDatosDeAlumnos();
     void accesiblePor();
 
     void secuenciaMuestraSuFicheroYSeVe();
@@ -420,6 +421,28 @@ void PruebaMaterial::editarGradoVaciaElAnterior() {
     QCOMPARE(filas[0].value("Dificultad").toString(), grado);
     QCOMPARE(filas[0].value("FechaMod").toString(), QStringLiteral("05/03/2026"));
     QCOMPARE(Exclusiones(exclusiones), std::set<QString>(quedan.begin(), quedan.end()));
+}
+
+void PruebaMaterial::ultimaDeSuNivelSinDatosDeAlumnos() {
+    // Sola en su nivel, pero ningún alumno lo tiene anotado: no hay nada más que decir.
+    Alta("Letras", {{"Letra", "z"}, {"Dificultad", 7}, {"FechaAlta", "01/02/2026"}, {"EducadorAlta", 0}});
+    frmLetra w;
+    Elige(Combo(w, "boxNombre"), QStringLiteral("z"));
+    Escribe(Combo(w, "boxNivelDeDificultad"), QStringLiteral("8"));
+    p_->s.avisos.respuestas.enqueue(vbNo);
+    Botón(w, "cmdEditar")->click();
+    QCOMPARE(p_->s.avisos.textos(), QStringList{"¿ Modificar la letra Z ?"});
+    // Con No, nada cambia.
+    QCOMPARE(Filas("SELECT \"Dificultad\" FROM \"Letras\" WHERE \"Letra\" = 'z'").value(0).value("Dificultad").toInt(), 7);
+    // Anotado para un alumno, la misma pregunta lo dice.
+    Alta("AlumnoNoEmpleaLetra", {{"Alumno", 1}, {"Dificultad", 7}});
+    p_->s.avisos.limpia();
+    p_->s.avisos.respuestas.enqueue(vbNo);
+    Botón(w, "cmdEditar")->click();
+    QCOMPARE(p_->s.avisos.textos(),
+             QStringList{"¿ Modificar la letra Z ?\nLa letra Z es la última del nivel 7: los datos de los alumnos sobre "
+                         "ese nivel también se eliminarán."});
+    QCOMPARE(Exclusiones("AlumnoNoEmpleaLetra").count("1:7"), 1u);
 }
 
 void PruebaMaterial::accesiblePor() {
