@@ -9,6 +9,7 @@
 #include "catalogue/frmEventos.h"
 #include "catalogue/frmLetra.h"
 #include "catalogue/frmLibro.h"
+#include "catalogue/frmLibrosQueIncluyenADibujo.h"
 #include "catalogue/frmPalabraEmpleadaEnEjercicioI4.h"
 #include "catalogue/frmSecuenciasAVI.h"
 #include "catalogue/frmSonidosDeDibujos.h"
@@ -78,6 +79,14 @@ Caso CasoDe(const QString& ventana) {
                                  "g.\"Número\" = d.\"Dibujo\" WHERE g.\"Nombre\" = 'Gato'");
                 },
                 "0", "1", "¿ Guardar los cambios del libro ANIMALES ?"};
+    if (ventana == QLatin1String("libros de un dibujo"))
+        return {Crea<frmLibrosQueIncluyenADibujo>(), EligeNombre("boxNombre", "Gato"),
+                [](QDialog& w) { DobleClic(Lista(w, "lstLibrosQueNoLoIncluyen"), QStringLiteral("Animales")); },
+                [] {
+                    return Valor("SELECT COUNT(*) AS v FROM \"DibujoIncluidoEnLibro\" d JOIN \"Dibujos\" g ON "
+                                 "g.\"Número\" = d.\"Dibujo\" WHERE g.\"Nombre\" = 'Gato'");
+                },
+                "0", "1", "¿ Guardar los cambios del dibujo GATO ?"};
     if (ventana == QLatin1String("contorno"))
         return {Crea<frmContornoDeUnDibujo>(), EligeNombre("boxNombre", "Gato"),
                 [](QDialog& w) { Elige(Combo(w, "boxFichero"), QStringLiteral("otrasom.bmp")); },
@@ -146,7 +155,7 @@ Caso CasoDe(const QString& ventana) {
 }
 
 const QStringList& Ventanas() {
-    static const QStringList v{"dibujo", "libro", "libro, sus dibujos", "contorno", "letra", "palabra",
+    static const QStringList v{"dibujo", "libro", "libro, sus dibujos", "libros de un dibujo", "contorno", "letra", "palabra",
                                "secuencia AVI", "sonido de dibujo", "evento", "comentario", "educador"};
     return v;
 }
