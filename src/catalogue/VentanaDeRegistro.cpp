@@ -171,12 +171,12 @@ void VentanaDeRegistro::EligeNombre(const QString& nombre) {
 void VentanaDeRegistro::boxNombre_Click() {
     EstableceCursorDelRatón(PunteroDeEspera);
     const QString nombre = NombreDeLaLista();
-    if (BuscaRegistro(nombre)) {
-        MuestraRegistro(tabla_.Actual());
-        MarcaComoGuardado();
-    }
+    if (BuscaRegistro(nombre)) MuestraRegistro(tabla_.Actual());
     EstableceCursorDelRatón(PunteroPorDefecto);
     ActualizaBotones();
+    // Tras los botones: una ventana puede acabar de enseñar el registro al actualizarlos
+    // (el dibujo sin contorno deja vacío su fichero).
+    MarcaComoGuardado();
 }
 
 void VentanaDeRegistro::boxNombre_Change() { ActualizaBotones(); }
@@ -219,8 +219,8 @@ void VentanaDeRegistro::ActualizaBotones() {
 void VentanaDeRegistro::LimpiaVentana() {
     boxNombre->setEditText(QString());
     LimpiaCampos();
-    MarcaComoGuardado();
     ActualizaBotones();
+    MarcaComoGuardado();
 }
 
 // ---------------------------------------------------------------- cambios sin guardar
@@ -339,9 +339,9 @@ bool VentanaDeRegistro::RealizaAltaOModificación(int operación) {
 
     if (operación == OperaciónAlta) RellenaNombres();
     TrasAltaOModificación(operación);
-    MarcaComoGuardado();
     EstableceCursorDelRatón(PunteroPorDefecto);
     ActualizaBotones();
+    MarcaComoGuardado();
     return true;
 }
 
@@ -378,9 +378,9 @@ void VentanaDeRegistro::cmdRefrescar_Click() {
     if (BuscaRegistro(nombre)) {
         EstableceCursorDelRatón(PunteroDeEspera);
         MuestraRegistro(tabla_.Actual());
-        MarcaComoGuardado();
         EstableceCursorDelRatón(PunteroPorDefecto);
         ActualizaBotones();
+        MarcaComoGuardado();
         return;
     }
     LimpiaVentana();

@@ -173,6 +173,7 @@ private slots:
     void cerrarSinCambiosNoPregunta_data();
     void cerrarSinCambiosNoPregunta();
     void escapeTambienPregunta();
+    void dibujoSinContornoNoEsUnCambio();
     void sonidoEncontradoNoSePierde();
     void altaPendienteSeGuardaConSi();
     void siConDatosQueNoValenNoCierra();
@@ -291,6 +292,19 @@ void PruebaCambiosSinGuardar::escapeTambienPregunta() {
     w->close();
     QCOMPARE(p_->s.avisos.textos().size(), 2);
     QVERIFY(w->isVisible());
+}
+
+void PruebaCambiosSinGuardar::dibujoSinContornoNoEsUnCambio() {
+    // Pasar de un dibujo con contorno a otro sin él vacía el fichero: es lo que se enseña.
+    frmContornoDeUnDibujo w;
+    w.show();
+    Elige(Combo(w, "boxNombre"), QStringLiteral("Gato"));
+    Elige(Combo(w, "boxNombre"), QStringLiteral("Perro"));
+    QCOMPARE(Combo(w, "boxFichero")->currentText(), QString());
+    p_->s.avisos.limpia();
+    Botón(w, "cmdCerrar")->click();
+    QVERIFY2(p_->s.avisos.mensajes.isEmpty(), qPrintable(p_->s.avisos.textos().join('|')));
+    QVERIFY(!w.isVisible());
 }
 
 void PruebaCambiosSinGuardar::sonidoEncontradoNoSePierde() {
