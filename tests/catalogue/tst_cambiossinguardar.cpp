@@ -17,6 +17,7 @@
 #include "common/Globales.h"
 #include "educators/frmDatosDeEducadores.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -172,6 +173,8 @@ private slots:
     void cerrarConCambios();
     void cerrarSinCambiosNoPregunta_data();
     void cerrarSinCambiosNoPregunta();
+    void recorrerLosRegistrosNoEsUnCambio_data();
+    void recorrerLosRegistrosNoEsUnCambio();
     void escapeTambienPregunta();
     void dibujoSinContornoNoEsUnCambio();
     void sonidoEncontradoNoSePierde();
@@ -274,6 +277,40 @@ void PruebaCambiosSinGuardar::cerrarSinCambiosNoPregunta() {
     QVERIFY2(p_->s.avisos.mensajes.isEmpty(), qPrintable(p_->s.avisos.textos().join('|')));
     QVERIFY(!w->isVisible());
     QCOMPARE(caso.guardado(), caso.antes);
+}
+
+void PruebaCambiosSinGuardar::recorrerLosRegistrosNoEsUnCambio_data() {
+    QTest::addColumn<QString>("ventana");
+    QTest::addColumn<QString>("caja");
+    for (const QString& v : Ventanas()) {
+        const char* caja = v == QLatin1String("sonido de dibujo") ? "boxDibujo"
+                           : v == QLatin1String("evento")         ? "boxEvento"
+                                                                  : "boxNombre";
+        QTest::newRow(qPrintable(v)) << v << QString::fromLatin1(caja);
+    }
+}
+
+void PruebaCambiosSinGuardar::recorrerLosRegistrosNoEsUnCambio() {
+    QFETCH(QString, ventana);
+    QFETCH(QString, caja);
+    // También registros cuyo fichero ya no está.
+    Alta("Dibujos", {{"Nombre", "Nube"}, {"Fichero", "nube.bmp"}, {"Sonido", "trueno.wav"}, {"FechaAlta", "01/02/2026"}});
+    Alta("SecuenciasAVI", {{"Nombre", "Perdida"}, {"Fichero", "perdida.avi"}, {"FechaAlta", "01/02/2026"}});
+    Alta("Sonidos", {{"Nombre", "perdido.wav"}, {"Evento", 5}});
+    const Caso caso = CasoDe(ventana);
+    auto w = caso.crea();
+    w->show();
+    if (ventana == QLatin1String("comentario")) static_cast<frmComentario&>(*w).EligeClase(QStringLiteral("Dibujo"));
+    QComboBox* nombres = Combo(*w, caja.toUtf8().constData());
+    QVERIFY(nombres->count() > 0);
+    // Elegir uno tras otro todos los registros, de ida y de vuelta, y cerrar.
+    QStringList elegidos = Elementos(nombres);
+    for (int i = int(elegidos.size()) - 1; i >= 0; --i) elegidos.append(elegidos[i]);
+    for (const QString& nombre : elegidos) Elige(nombres, nombre);
+    p_->s.avisos.limpia();
+    Botón(*w, "cmdCerrar")->click();
+    QVERIFY2(p_->s.avisos.mensajes.isEmpty(), qPrintable(p_->s.avisos.textos().join('|')));
+    QVERIFY(!w->isVisible());
 }
 
 void PruebaCambiosSinGuardar::escapeTambienPregunta() {
