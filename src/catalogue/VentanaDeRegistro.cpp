@@ -254,15 +254,14 @@ bool VentanaDeRegistro::HayCambiosSinGuardar() const {
     return !NombreEnLaLista() && cmdAlta->isEnabled();
 }
 
-bool VentanaDeRegistro::GuardaLosCambios() {
+void VentanaDeRegistro::GuardaLosCambios() {
     QPushButton* botón = NombreEnLaLista() ? cmdEditar : cmdAlta;
     if (!botón->isEnabled()) {
         Avisa(QStringLiteral("Los cambios no pueden guardarse: faltan datos o alguno no es válido"));
-        return false;
+        return;
     }
     const QScopedValueRollback<bool> confirmado(yaConfirmado_, true);
     botón->click();
-    return true;
 }
 
 void VentanaDeRegistro::reject() {

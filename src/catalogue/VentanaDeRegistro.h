@@ -230,8 +230,9 @@ private:
     };
     CajaConIntro* BuscaCajaConIntro(QObject* objeto);
     void Avisa(const QString& texto);
-    // Sí a la pregunta de Cerrar: guarda como lo haría su botón, sin volver a preguntar.
-    bool GuardaLosCambios();
+    // Sí a la pregunta de Cerrar: guarda como lo haría su botón, sin volver a preguntar
+    // (salvo lo que la operación se lleve de más).
+    void GuardaLosCambios();
 
     const QString clase_;
     const QString nombreTabla_;
