@@ -75,7 +75,7 @@ const QStringList& ClasesConComentario() {
 
 // ---------------------------------------------------------------- confirmación
 
-bool ConfirmarOperaciónConRegistros(int operación, const QString& clase, QComboBox* caja) {
+bool ConfirmarOperaciónConRegistros(int operación, const QString& clase, QComboBox* caja, const QString& consecuencia) {
     const QString origen = Origen("ConfirmarOperaciónConRegistros");
     const GéneroDeClase género = DevuelveGéneroDeClase(clase);
     if (género == GéneroDesconocido) MuestraErrorFatal(QStringLiteral("Género no disponible"), origen, 0);
@@ -88,13 +88,44 @@ bool ConfirmarOperaciónConRegistros(int operación, const QString& clase, QComb
     case OperaciónBaja: acción = QStringLiteral("Dar de baja ") + Al(género); break;
     default: MuestraErrorFatal(QStringLiteral("Acción no disponible"), origen, 0);
     }
-    const QString pregunta = QStringLiteral("¿ ") + acción + QLatin1Char(' ') + clase.toLower() + QLatin1Char(' ') +
-                             caja->currentText().toUpper() + QStringLiteral(" ?");
+    QString pregunta = QStringLiteral("¿ ") + acción + QLatin1Char(' ') + clase.toLower() + QLatin1Char(' ') +
+                       caja->currentText().toUpper() + QStringLiteral(" ?");
+    if (!consecuencia.isEmpty()) pregunta += QLatin1Char('\n') + consecuencia;
     switch (Mensaje(pregunta, vbQuestion + vbYesNo)) {
     case vbYes: return true;
     case vbNo: return false;
     default: MuestraErrorFatal(QStringLiteral("Respuesta de MSGBOX no válida"), origen, 0);
     }
+}
+
+bool PuedeCerrarseConCambios(bool hayCambios, const QString& clase, const QString& nombre,
+                             const std::function<bool()>& guarda) {
+    if (!hayCambios) return true;
+    const QString origen = Origen("PuedeCerrarseConCambios");
+    const GéneroDeClase género = DevuelveGéneroDeClase(clase);
+    if (género == GéneroDesconocido) MuestraErrorFatal(QStringLiteral("Género no disponible"), origen, 0);
+    QString pregunta = QStringLiteral("¿ Guardar los cambios ") +
+                       (género == GéneroFemenino ? QStringLiteral("de la ") : QStringLiteral("del ")) + clase.toLower();
+    if (!nombre.trimmed().isEmpty()) pregunta += QLatin1Char(' ') + nombre.toUpper();
+    pregunta += QStringLiteral(" ?");
+    switch (Mensaje(pregunta, vbQuestion + vbYesNoCancel)) {
+    case vbYes: return guarda();
+    case vbNo: return true;
+    case vbCancel: return false;
+    default: MuestraErrorFatal(QStringLiteral("Respuesta de MSGBOX no válida"), origen, 0);
+    }
+}
+
+bool PuedeCerrarseLaVentana(const QString& origen, const std::function<bool()>& hayCambios, const QString& clase,
+                            const QString& nombre, const std::function<void()>& guarda) {
+    bool cerrar = false;
+    EjecutaProtegido(origen, [&] {
+        cerrar = PuedeCerrarseConCambios(hayCambios(), clase, nombre, [&] {
+            guarda();
+            return !hayCambios();
+        });
+    });
+    return cerrar;
 }
 
 // ---------------------------------------------------------------- bajas

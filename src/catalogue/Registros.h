@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <vector>
 
 class QComboBox;
@@ -54,7 +55,21 @@ const QStringList& ClasesConComentario();
 // "¿ Dar de baja a la secuencia avi FIN ?". Cierto con Sí.
 // Clase sin género: "Género no disponible"; otra operación: "Acción no disponible";
 // otra respuesta: "Respuesta de MSGBOX no válida" (cuadro fatal).
-bool ConfirmarOperaciónConRegistros(int operación, const QString& clase, QComboBox* caja);
+// `consecuencia`, si no está vacía, va en otra línea tras la pregunta: lo que la operación
+// se lleva además del registro.
+bool ConfirmarOperaciónConRegistros(int operación, const QString& clase, QComboBox* caja,
+                                    const QString& consecuencia = {});
+// Al cerrar una ventana con cambios sin guardar: "¿ Guardar los cambios del dibujo
+// PERRO ?" (Sí / No / Cancelar, icono de pregunta). Sin cambios, o con No, la ventana
+// puede cerrarse; con Sí, sólo si `guarda` los guardó; con Cancelar se queda abierta.
+// Clase sin género: "Género no disponible"; otra respuesta: "Respuesta de MSGBOX no
+// válida" (cuadro fatal).
+bool PuedeCerrarseConCambios(bool hayCambios, const QString& clase, const QString& nombre,
+                             const std::function<bool()>& guarda);
+// Lo mismo para el reject() de una ventana, con sus errores con ese origen: con Sí,
+// `guarda` hace lo de su botón Editar y se puede cerrar si ya no quedan cambios.
+bool PuedeCerrarseLaVentana(const QString& origen, const std::function<bool()>& hayCambios, const QString& clase,
+                            const QString& nombre, const std::function<void()>& guarda);
 
 // Elimina de la tabla todos los registros cuyo campo vale `valor` (los que dependen de un
 // registro que se da de baja). Un valor vacío no hace nada. Va sobre la conexión dada,

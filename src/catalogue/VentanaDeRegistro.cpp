@@ -8,11 +8,15 @@
 #include "database/UtilidadesDeTablas.h"
 #include "ui/NivelesDeAcceso.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -83,6 +87,7 @@ void VentanaDeRegistro::Carga() {
         MuestraErrorFatal(e.descripción(), Origen(QStringLiteral("Form_Load")), e.número());
     }
     EstadoDeBotonesInicial(this);
+    MarcaComoGuardado();
     FinDeCarga();
 }
 
@@ -169,6 +174,9 @@ void VentanaDeRegistro::boxNombre_Click() {
     if (BuscaRegistro(nombre)) MuestraRegistro(tabla_.Actual());
     EstableceCursorDelRatón(PunteroPorDefecto);
     ActualizaBotones();
+    // Tras los botones: una ventana puede acabar de enseñar el registro al actualizarlos
+    // (el dibujo sin contorno deja vacío su fichero).
+    MarcaComoGuardado();
 }
 
 void VentanaDeRegistro::boxNombre_Change() { ActualizaBotones(); }
@@ -212,7 +220,58 @@ void VentanaDeRegistro::LimpiaVentana() {
     boxNombre->setEditText(QString());
     LimpiaCampos();
     ActualizaBotones();
+    MarcaComoGuardado();
 }
+
+// ---------------------------------------------------------------- cambios sin guardar
+
+QStringList VentanaDeRegistro::ValoresDeLosCampos() const {
+    QStringList valores;
+    for (QWidget* control : findChildren<QWidget*>()) {
+        // Los de las ventanas hijas (el buscador de ficheros) no son de ésta.
+        if (control->window() != this || control == boxNombre) continue;
+        const QString nombre = control->objectName() + QLatin1Char('=');
+        if (auto* caja = qobject_cast<QComboBox*>(control)) {
+            valores.append(nombre + caja->currentText());
+        } else if (auto* texto = qobject_cast<QLineEdit*>(control)) {
+            if (!qobject_cast<QComboBox*>(texto->parentWidget())) valores.append(nombre + texto->text());
+        } else if (auto* largo = qobject_cast<QPlainTextEdit*>(control)) {
+            valores.append(nombre + largo->toPlainText());
+        } else if (auto* opción = qobject_cast<QAbstractButton*>(control)) {
+            if (opción->isCheckable()) valores.append(nombre + (opción->isChecked() ? u'1' : u'0'));
+        } else if (auto* número = qobject_cast<QAbstractSpinBox*>(control)) {
+            valores.append(nombre + número->text());
+        }
+    }
+    return valores;
+}
+
+void VentanaDeRegistro::MarcaComoGuardado() { valoresGuardados_ = ValoresDeLosCampos(); }
+
+bool VentanaDeRegistro::HayCambiosSinGuardar() const {
+    if (ValoresDeLosCampos() != valoresGuardados_) return !NombreEscrito().trimmed().isEmpty();
+    // Un nombre nuevo con todo lo que pide el alta también es algo que se perdería.
+    return !NombreEnLaLista() && cmdAlta->isEnabled();
+}
+
+void VentanaDeRegistro::GuardaLosCambios() {
+    QPushButton* botón = NombreEnLaLista() ? cmdEditar : cmdAlta;
+    if (!botón->isEnabled()) {
+        Avisa(QStringLiteral("Los cambios no pueden guardarse: faltan datos o alguno no es válido"));
+        return;
+    }
+    const QScopedValueRollback<bool> confirmado(yaConfirmado_, true);
+    botón->click();
+}
+
+void VentanaDeRegistro::reject() {
+    const bool cerrar = PuedeCerrarseLaVentana(
+        Origen(QStringLiteral("Form_QueryUnload")), [this] { return HayCambiosSinGuardar(); }, clase_, NombreEscrito(),
+        [this] { GuardaLosCambios(); });
+    if (cerrar) VentanaLudex::reject();
+}
+
+QString VentanaDeRegistro::ConsecuenciaDe(int) { return {}; }
 
 // ---------------------------------------------------------------- Alta y Modificación
 
@@ -224,7 +283,7 @@ void VentanaDeRegistro::TrasAltaOModificación(int) {}
 
 QList<Dependiente> VentanaDeRegistro::Dependientes(const Registro&) const { return {}; }
 
-void VentanaDeRegistro::RealizaAltaOModificación(int operación) {
+bool VentanaDeRegistro::RealizaAltaOModificación(int operación) {
     if (operación != OperaciónAlta && operación != OperaciónModificación)
         MuestraErrorFatal(QStringLiteral("Acción no disponible"), Origen(QStringLiteral("RealizaAltaOModificación")), 0);
     EstableceCursorDelRatón(PunteroDeEspera);
@@ -235,21 +294,25 @@ void VentanaDeRegistro::RealizaAltaOModificación(int operación) {
     if (operación == OperaciónAlta && !NombreEnLaLista()) {
         if (const QString defecto = CompruebaNombreDeRegistro(nombre); !defecto.isEmpty()) {
             Avisa(defecto);
-            return;
+            return false;
         }
     }
     const CampoDelEsquema* campo = tabla_.Descripción().BuscaCampo(campoNombre_);
     if (campo && campo->tipo == tcTexto && nombre.size() > campo->longitud) {
         Avisa(QStringLiteral("El nombre ") + nombre.toUpper() +
               QStringLiteral(" es demasiado largo: puede tener como mucho %1 caracteres").arg(campo->longitud));
-        return;
+        return false;
     }
     if (const QString mensaje = CompruebaAltaOModificación(operación); !mensaje.isEmpty()) {
         Avisa(mensaje);
-        return;
+        return false;
     }
     EstableceCursorDelRatón(PunteroPorDefecto);
-    if (!ConfirmarOperaciónConRegistros(operación, clase_, boxNombre)) return;
+    // Lo que se lleva de más se pregunta siempre, también tras el Sí de Cerrar.
+    const QString consecuencia = ConsecuenciaDe(operación);
+    if ((!yaConfirmado_ || !consecuencia.isEmpty()) &&
+        !ConfirmarOperaciónConRegistros(operación, clase_, boxNombre, consecuencia))
+        return false;
     EstableceCursorDelRatón(PunteroDeEspera);
 
     try {
@@ -277,13 +340,15 @@ void VentanaDeRegistro::RealizaAltaOModificación(int operación) {
         // La transacción ya se ha deshecho: no queda nada a medias.
         if (!EsErrorDeLoEscrito(e.número())) throw;
         Avisa(e.descripción());
-        return;
+        return false;
     }
 
     if (operación == OperaciónAlta) RellenaNombres();
     TrasAltaOModificación(operación);
     EstableceCursorDelRatón(PunteroPorDefecto);
     ActualizaBotones();
+    MarcaComoGuardado();
+    return true;
 }
 
 void VentanaDeRegistro::cmdAlta_Click() { RealizaAltaOModificación(OperaciónAlta); }
@@ -293,7 +358,7 @@ void VentanaDeRegistro::cmdEditar_Click() { RealizaAltaOModificación(Operación
 // ---------------------------------------------------------------- Baja
 
 void VentanaDeRegistro::cmdBaja_Click() {
-    if (!ConfirmarOperaciónConRegistros(OperaciónBaja, clase_, boxNombre)) return;
+    if (!ConfirmarOperaciónConRegistros(OperaciónBaja, clase_, boxNombre, ConsecuenciaDe(OperaciónBaja))) return;
     EstableceCursorDelRatón(PunteroDeEspera);
     const QString nombre = NombreDeLaLista();
     {
@@ -321,6 +386,7 @@ void VentanaDeRegistro::cmdRefrescar_Click() {
         MuestraRegistro(tabla_.Actual());
         EstableceCursorDelRatón(PunteroPorDefecto);
         ActualizaBotones();
+        MarcaComoGuardado();
         return;
     }
     LimpiaVentana();

@@ -18,6 +18,10 @@
 // - Alta y Editar (RealizaAltaOModificación) con los campos de auditoría; Baja con sus
 //   dependientes y su comentario; Refrescar, Ver ficha, Comentario, Cerrar y Ayuda.
 //   Cada cambio en la base de datos va en una transacción: todo o nada.
+// - Cerrar (también con Escape o desde el marco) con cambios sin guardar pregunta si se
+//   guardan: Sí guarda como Editar (o Alta, si el nombre es nuevo), No los deja y
+//   Cancelar no cierra. Los cambios son los de ValoresDeLosCampos desde que se enseñó,
+//   limpió o guardó el registro.
 //
 // Cómo se hace una ventana:
 //   class frmDibujo : public VentanaDeRegistro {
@@ -80,6 +84,9 @@ public:
     // con Intro. Un nombre que no está se queda escrito, sin mensaje.
     void EligeNombre(const QString& nombre);
 
+    // Cerrar pasa por aquí: con cambios sin guardar, pregunta antes.
+    void reject() override;
+
 protected:
     // ------------------------------------------------------------ para la ventana
     // La carga: se llama al final del constructor de la ventana, con todos sus
@@ -139,8 +146,14 @@ protected:
     void LimpiaVentana();
     // Vuelve a llenar boxNombre (tras un alta o una baja, o si la ventana cambia la tabla).
     void RellenaNombres();
-    // Alta (0) o Modificación (1) del registro escrito en la ventana.
-    void RealizaAltaOModificación(int operación);
+    // Alta (0) o Modificación (1) del registro escrito en la ventana. Cierto si se guardó.
+    bool RealizaAltaOModificación(int operación);
+    // Si lo que enseña la ventana no es lo que se enseñó, limpió o guardó la última vez;
+    // o si hay un registro nuevo listo para el alta.
+    bool HayCambiosSinGuardar() const;
+    // Lo que enseña la ventana queda como guardado (para las ventanas que enseñan o
+    // guardan el registro por su cuenta).
+    void MarcaComoGuardado();
     void cmdAlta_Click();
     void cmdEditar_Click();
     void cmdBaja_Click();
@@ -184,6 +197,14 @@ protected:
     virtual bool BuscaRegistro(const QString& nombre);
     // Llena boxNombre; por defecto con el campo de nombre en el orden de su índice.
     virtual void RellenaCajaDeNombres();
+    // Lo que el usuario puede cambiar en la ventana, para saber si hay cambios sin
+    // guardar. Por defecto, el texto de las cajas (salvo boxNombre), el de los textos y el
+    // estado de las opciones y casillas de la propia ventana; las listas que sean campos
+    // los añade la ventana.
+    virtual QStringList ValoresDeLosCampos() const;
+    // Lo que la operación se lleva además del registro, dicho en la pregunta que la
+    // confirma ("" si nada).
+    virtual QString ConsecuenciaDe(int operación);
 
     // Controles comunes.
     QComboBox* boxNombre = nullptr;
@@ -209,6 +230,9 @@ private:
     };
     CajaConIntro* BuscaCajaConIntro(QObject* objeto);
     void Avisa(const QString& texto);
+    // Sí a la pregunta de Cerrar: guarda como lo haría su botón, sin volver a preguntar
+    // (salvo lo que la operación se lleve de más).
+    void GuardaLosCambios();
 
     const QString clase_;
     const QString nombreTabla_;
@@ -220,4 +244,7 @@ private:
     ÍndiceDeCaja* índiceDeNombres_ = nullptr;
     QList<QPushButton*> monitorizados_;
     std::vector<std::unique_ptr<CajaConIntro>> cajasConIntro_;
+    QStringList valoresGuardados_;
+    // Ya contestó que sí a guardar: la operación no vuelve a preguntar.
+    bool yaConfirmado_ = false;
 };

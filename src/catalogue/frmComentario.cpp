@@ -261,6 +261,7 @@ void frmComentario::boxNombre_Click() {
             txtComentario->setPlainText(QStringLiteral("Comentario no disponible"));
         }
     }
+    textoGuardado_ = txtComentario->toPlainText();
     ActualizaBotones();
     EstableceCursorDelRatón(PunteroPorDefecto);
 }
@@ -345,6 +346,7 @@ void frmComentario::cmdAlta_Click() {
         comentario_ = número;
         registroDelComentario_ = true;
     }
+    textoGuardado_ = txtComentario->toPlainText();
     ActualizaBotones();
     EstableceCursorDelRatón(PunteroPorDefecto);
 }
@@ -371,6 +373,7 @@ void frmComentario::cmdEditar_Click() {
         t.Confirma();
         registroDelComentario_ = true;
     }
+    textoGuardado_ = txtComentario->toPlainText();
     ActualizaBotones();
     EstableceCursorDelRatón(PunteroPorDefecto);
 }
@@ -391,6 +394,7 @@ void frmComentario::cmdBaja_Click() {
         const QSignalBlocker bloqueo(txtComentario);
         txtComentario->clear();
     }
+    textoGuardado_.clear();
     ActualizaBotones();
     EstableceCursorDelRatón(PunteroPorDefecto);
 }
@@ -417,6 +421,20 @@ void frmComentario::cmdVerFicha_Click() {
     frmFicha ficha(this);
     InicializaFormularioFicha(ficha, QStringLiteral("Comentario"), boxNombre, comentarios_, educadores_);
     MuestraModal(&ficha);
+}
+
+bool frmComentario::HayCambiosSinGuardar() const {
+    // Sólo lo que Alta o Editar podrían guardar: un texto vacío no es un comentario.
+    return !objeto_.isEmpty() && txtComentario->toPlainText() != textoGuardado_ &&
+           (cmdAlta->isEnabled() || cmdEditar->isEnabled());
+}
+
+void frmComentario::reject() {
+    const bool cerrar = PuedeCerrarseLaVentana(
+        QStringLiteral("Form_QueryUnload (COMENTAR)"), [this] { return HayCambiosSinGuardar(); },
+        QStringLiteral("Comentario"), boxNombre->currentText(),
+        [this] { (cmdAlta->isEnabled() ? cmdAlta : cmdEditar)->click(); });
+    if (cerrar) VentanaLudex::reject();
 }
 
 void frmComentario::cmdCerrar_Click() { reject(); }

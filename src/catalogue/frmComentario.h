@@ -43,6 +43,9 @@ public:
     // Estado de una imagen del portapapeles (EstadoDeImagen).
     int EstadoDe(QLabel* imagen) const;
 
+    // Cerrar pasa por aquí: con un comentario escrito sin guardar, pregunta antes.
+    void reject() override;
+
     QLabel* Label1 = nullptr;
     QComboBox* boxClaseDeObjeto = nullptr;
     QLabel* Label2 = nullptr;
@@ -89,6 +92,7 @@ private:
     bool BuscaObjeto(const QString& nombre);
     void OlvidaObjeto();
     void ActualizaBotones();
+    bool HayCambiosSinGuardar() const;
     void PonImagen(QLabel* imagen, int estado);
     void PonImágenes(bool activas);
 
@@ -104,4 +108,5 @@ private:
     QVariant comentario_;    // el Comentario del objeto elegido (vacío si no tiene)
     bool registroDelComentario_ = false;  // si su registro está en Comentarios
     bool recortando_ = false;
+    QString textoGuardado_;  // el comentario tal como se leyó o guardó la última vez
 };

@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QShowEvent>
 #include <QStorageInfo>
 #include <QStyle>
@@ -51,6 +52,7 @@ const QList<TipoDeFichero>& TiposConocidos() {
         {QStringLiteral("Ficheros AVI (*.avi)"), QStringLiteral("*.avi")},
         {QStringLiteral("Imágenes PNG (*.png)"), QStringLiteral("*.png")},
         {QStringLiteral("Imágenes JPEG (*.jpg)"), QStringLiteral("*.jpg")},
+        {TipoTodasLasImágenes, QStringLiteral("*.bmp *.png *.jpg *.jpeg *.ico")},
     };
     return tipos;
 }
@@ -60,8 +62,9 @@ QStringList TiposDeLaClase(ClaseDeFichero clase) {
     const QString todos = QStringLiteral("Todos los ficheros (*.*)");
     switch (clase) {
     case ClaseDeFichero::Dibujo:
-        // Los de hoy (PNG y JPEG) van detrás de los de siempre.
-        return {QStringLiteral("Bit Maps (*.bmp)"), QStringLiteral("Iconos (*.ico)"), todos,
+        // Primero todas las que se aceptan, para no esconder ninguna; los de hoy (PNG y
+        // JPEG) van detrás de los de siempre.
+        return {TipoTodasLasImágenes, QStringLiteral("Bit Maps (*.bmp)"), QStringLiteral("Iconos (*.ico)"), todos,
                 QStringLiteral("Imágenes PNG (*.png)"), QStringLiteral("Imágenes JPEG (*.jpg)")};
     case ClaseDeFichero::Sonido:
     case ClaseDeFichero::FicheroDeVoz: return {QStringLiteral("Ficheros WAV (*.wav)"), todos};
@@ -71,11 +74,12 @@ QStringList TiposDeLaClase(ClaseDeFichero clase) {
     return {};
 }
 
-// Las terminaciones (los cuatro últimos caracteres, en minúsculas) que se aceptan.
+// Las terminaciones (en minúsculas) que se aceptan.
 QStringList ExtensionesDeLaClase(ClaseDeFichero clase) {
     switch (clase) {
     case ClaseDeFichero::Dibujo:
-        return {QStringLiteral(".bmp"), QStringLiteral(".ico"), QStringLiteral(".png"), QStringLiteral(".jpg")};
+        return {QStringLiteral(".bmp"), QStringLiteral(".ico"), QStringLiteral(".png"), QStringLiteral(".jpg"),
+                QStringLiteral(".jpeg")};
     case ClaseDeFichero::Sonido:
     case ClaseDeFichero::FicheroDeVoz: return {QStringLiteral(".wav")};
     case ClaseDeFichero::SecuenciaAVI: return {QStringLiteral(".avi")};
@@ -92,7 +96,26 @@ ClaseDeFichero ClaseDelTítulo(const QString& título) {
     return ClaseDeFichero::Ninguna;
 }
 
-QString NombreEnMensaje(const QString& nombre) { return nombre.toUpper(); }
+// Tal como se escribe: en Linux PERRO.BMP y perro.bmp son dos ficheros distintos.
+QString NombreEnMensaje(const QString& nombre) { return nombre; }
+
+// La clave de LUDEX.CFG con la última carpeta de cada clase de fichero.
+QString ClaveDeLaCarpeta(ClaseDeFichero clase) {
+    switch (clase) {
+    case ClaseDeFichero::Dibujo: return QStringLiteral("EncontrarFichero/CarpetaDeDibujos");
+    case ClaseDeFichero::Sonido: return QStringLiteral("EncontrarFichero/CarpetaDeSonidos");
+    case ClaseDeFichero::FicheroDeVoz: return QStringLiteral("EncontrarFichero/CarpetaDeVoces");
+    case ClaseDeFichero::SecuenciaAVI: return QStringLiteral("EncontrarFichero/CarpetaDeSecuenciasAVI");
+    case ClaseDeFichero::Ninguna: break;
+    }
+    return {};
+}
+
+// Los patrones de un tipo o de lo escrito: separados por blancos o por ";".
+QStringList PatronesDe(const QString& texto) {
+    static const QRegularExpression separadores(QStringLiteral("[;\\s]+"));
+    return texto.split(separadores, Qt::SkipEmptyParts);
+}
 
 QString RutaLimpia(const QString& ruta) { return QDir::cleanPath(QFileInfo(ruta).absoluteFilePath()); }
 
@@ -319,9 +342,13 @@ void frmEncontrarFichero::Inicializa() {
     MMControl->setVisible(clase_ == ClaseDeFichero::SecuenciaAVI);
     VacíaImagen();
 
-    // Se empieza siempre en la carpeta personal.
+    // Se empieza en la última carpeta de esta clase de ficheros (también de otras veces
+    // que se usó LUDEX); si ya no se puede leer, o no la hay, en la carpeta personal.
     RellenaLugares();
-    if (!lugares_.isEmpty()) CambiaDeDirectorio(lugares_.first().ruta, false);
+    const QString última = LeeAjusteDeInstalación(ClaveDeLaCarpeta(clase_));
+    const bool enLaÚltima = !última.isEmpty() && ErrorAlLeerDirectorio(RutaLimpia(última), false) == 0 &&
+                            CambiaDeDirectorio(última, false);
+    if (!enLaÚltima && !lugares_.isEmpty()) CambiaDeDirectorio(lugares_.first().ruta, false);
     boxTipoDeFichero_Click();
     txtNombreDelFichero->setFocus();
 }
@@ -418,7 +445,7 @@ void frmEncontrarFichero::dirCajaDeDirectorios_DblClick(QListWidgetItem* element
 
 void frmEncontrarFichero::boxTipoDeFichero_Click() {
     const QString patrón = PatrónDelTipoDeFichero(boxTipoDeFichero->currentText());
-    AplicaPatrón({patrón});
+    AplicaPatrón(PatronesDe(patrón));
     txtNombreDelFichero->setText(patrón);
     if (patrón == QLatin1String("*.avi")) PreparaControlAVI(*MMControl);
 }
@@ -487,10 +514,7 @@ void frmEncontrarFichero::txtNombreDelFichero_KeyDown() {
     if (texto.isEmpty()) return;
     // Un comodín escrito a mano filtra la lista, como en cualquier diálogo de ficheros.
     if (texto.contains(QLatin1Char('*')) || texto.contains(QLatin1Char('?'))) {
-        QStringList patrones;
-        for (const QString& p : texto.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-            if (!p.trimmed().isEmpty()) patrones.append(p.trimmed());
-        AplicaPatrón(patrones);
+        AplicaPatrón(PatronesDe(texto));
         return;
     }
     RellenaFicheros();
@@ -538,8 +562,11 @@ void frmEncontrarFichero::ActualizaLaImagen(const QString& nombre) {
 // ---------------------------------------------------------------- Comprobación y botones
 
 bool frmEncontrarFichero::EsFicheroVálido(const QString& nombre) {
-    const QString terminación = nombre.right(4).toLower();
-    if (nombre.isEmpty() || !ExtensionesDeLaClase(clase_).contains(terminación)) {
+    const QString minúsculas = nombre.toLower();
+    const QStringList extensiones = ExtensionesDeLaClase(clase_);
+    const bool aceptada = std::any_of(extensiones.begin(), extensiones.end(),
+                                      [&minúsculas](const QString& e) { return minúsculas.endsWith(e); });
+    if (nombre.isEmpty() || !aceptada) {
         Pitido();
         Mensaje(QStringLiteral("El fichero ") + NombreEnMensaje(nombre) + QStringLiteral(" no es un fichero válido"),
                 vbExclamation);
@@ -566,6 +593,7 @@ void frmEncontrarFichero::cmdAceptar_Click() {
         if (Imagen->pixmap().isNull()) return;
     }
     txtNombreDelFichero->setText(RutaDe(nombre));
+    RecuerdaLaCarpeta();
     accept();
 }
 
@@ -573,7 +601,15 @@ void frmEncontrarFichero::cmdCancelar_Click() { reject(); }
 
 void frmEncontrarFichero::reject() {
     txtNombreDelFichero->clear();
+    RecuerdaLaCarpeta();
     VentanaLudex::reject();
+}
+
+void frmEncontrarFichero::RecuerdaLaCarpeta() {
+    const QString clave = ClaveDeLaCarpeta(clase_);
+    // Si no se puede guardar, la próxima vez se empieza en la carpeta personal: nada más.
+    if (!clave.isEmpty() && !directorio_.isEmpty() && LeeAjusteDeInstalación(clave) != directorio_)
+        GuardaAjusteDeInstalación(clave, directorio_);
 }
 
 void frmEncontrarFichero::cmdProbar_Click() {

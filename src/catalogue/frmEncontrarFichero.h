@@ -9,6 +9,9 @@
 // o, como siempre, poniendo el título, mostrándola con MuestraModal y leyendo
 // txtNombreDelFichero: la ruta completa del aceptado, o "" si se canceló.
 //
+// Empieza en la última carpeta en que se aceptó o canceló un fichero de la misma clase
+// (guardada en LUDEX.CFG, de una vez para otra), o en la carpeta personal.
+//
 // Los lugares (drvCajaDeUnidades) hacen de las unidades de disco de siempre: la
 // carpeta personal (la de partida), cada soporte extraíble montado, la carpeta de
 // los diskettes de los ajustes de la instalación y la raíz del sistema de ficheros.
@@ -29,6 +32,9 @@ inline const QString TítuloEncontrarDibujo = QStringLiteral("Encontrar dibujo")
 inline const QString TítuloEncontrarSonido = QStringLiteral("Encontrar sonido");
 inline const QString TítuloEncontrarFicheroDeVoz = QStringLiteral("Encontrar fichero de voz");
 inline const QString TítuloEncontrarSecuenciaAVI = QStringLiteral("Encontrar secuencia AVI");
+
+// El primer tipo de los dibujos: todas las imágenes que se aceptan.
+inline const QString TipoTodasLasImágenes = QStringLiteral("Imágenes (*.bmp *.png *.jpg *.jpeg *.ico)");
 
 // Clase de fichero que se busca, según el título.
 enum class ClaseDeFichero { Ninguna, Dibujo, Sonido, FicheroDeVoz, SecuenciaAVI };
@@ -97,6 +103,9 @@ private:
     void AplicaPatrón(const QStringList& patrones);
     bool CambiaDeDirectorio(const QString& ruta, bool extraíble);
     void MuestraRuta();
+    // Guarda en los ajustes de la instalación la carpeta en que se está, como la última
+    // de esta clase de ficheros.
+    void RecuerdaLaCarpeta();
     void VacíaImagen();
     void ActualizaLaImagen(const QString& nombre);
     // El elemento de la lista con ese nombre (el exacto antes que el que sólo difiere en

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 
 const QStringList& NombresDeEventos() {
@@ -162,8 +163,34 @@ void frmEventos::RellenaListasDelEvento() {
                     vbExclamation);
         }
     }
+    incluidosGuardados_ = Incluidos();
     EstableceCursorDelRatón(PunteroPorDefecto);
     ActualizaBotones();
+}
+
+QStringList frmEventos::Incluidos() const {
+    QStringList incluidos;
+    for (int i = 0; i < lstSonidosIncluidos->count(); ++i) incluidos.append(lstSonidosIncluidos->item(i)->text());
+    return incluidos;
+}
+
+bool frmEventos::HayCambiosSinGuardar() const {
+    if (EventoElegido() < 0) return false;
+    QStringList ahora = Incluidos(), antes = incluidosGuardados_;
+    // El orden de la lista no se guarda.
+    ahora.sort(Qt::CaseInsensitive);
+    antes.sort(Qt::CaseInsensitive);
+    return ahora != antes;
+}
+
+void frmEventos::reject() {
+    const bool cerrar = PuedeCerrarseLaVentana(
+        QStringLiteral("Form_QueryUnload (EVENTOS)"), [this] { return HayCambiosSinGuardar(); },
+        QStringLiteral("Evento"), boxEvento->currentText(), [this] {
+            const QScopedValueRollback<bool> confirmado(yaConfirmado_, true);
+            cmdEditar_Click();
+        });
+    if (cerrar) VentanaLudex::reject();
 }
 
 void frmEventos::ActualizaBotones() {
@@ -191,7 +218,8 @@ void frmEventos::cmdEditar_Click() {
             return;
         }
     }
-    if (!ConfirmarOperaciónConRegistros(OperaciónModificación, QStringLiteral("Evento"), boxEvento)) return;
+    if (!yaConfirmado_ && !ConfirmarOperaciónConRegistros(OperaciónModificación, QStringLiteral("Evento"), boxEvento))
+        return;
     EstableceCursorDelRatón(PunteroDeEspera);
     {
         Transacción t(bd_);
@@ -212,6 +240,7 @@ void frmEventos::cmdEditar_Click() {
         }
         t.Confirma();
     }
+    incluidosGuardados_ = Incluidos();
     EstableceCursorDelRatón(PunteroPorDefecto);
     ActualizaBotones();
 }
@@ -247,19 +276,27 @@ void frmEventos::cmdEncontrar_Click() {
     ActualizaBotones();
 }
 
-void frmEventos::PreguntaPorLosDibujos(QListWidget* lista) {
+QStringList frmEventos::PreguntaPorLosDibujos(QListWidget* lista) {
     Tabla dibujos(bd_, QStringLiteral("Dibujos"), QStringLiteral("Sonido"));
+    Tabla sonidos(bd_, QStringLiteral("Sonidos"), QStringLiteral("Nombre"));
+    QStringList preguntados;
     for (int i = 0; i < lista->count(); ++i) {
         QListWidgetItem* elemento = lista->item(i);
         if (!elemento->isSelected() || !dibujos.Existe(QStringLiteral("Sonido"), elemento->text())) continue;
+        const bool deEventos = sonidos.Existe(QStringLiteral("Nombre"), elemento->text());
         Pitido();
-        const int respuesta =
-            Mensaje(QStringLiteral("El fichero ") + elemento->text().toUpper() +
-                        QStringLiteral(" es el sonido de uno o de varios dibujos. Si se elimina, esos dibujos se "
-                                       "quedarán sin sonido. ¿ Eliminar fichero ?"),
-                    vbOKCancel + vbExclamation);
+        const QString usos =
+            deEventos ? QStringLiteral(" es el sonido de uno o de varios dibujos y está asignado a uno o a varios "
+                                       "sonidos. Si se elimina, esos dibujos se quedarán sin sonido y se eliminará "
+                                       "también el/los sonidos relacionados. ¿ Eliminar fichero ?")
+                      : QStringLiteral(" es el sonido de uno o de varios dibujos. Si se elimina, esos dibujos se "
+                                       "quedarán sin sonido. ¿ Eliminar fichero ?");
+        const int respuesta = Mensaje(QStringLiteral("El fichero ") + elemento->text().toUpper() + usos,
+                                      vbOKCancel + vbExclamation);
         if (respuesta != vbOK) elemento->setSelected(false);
+        else if (deEventos) preguntados.append(elemento->text());
     }
+    return preguntados;
 }
 
 void frmEventos::QuitaSonidosDeDibujos(const QStringList& ficheros) {
@@ -276,11 +313,12 @@ void frmEventos::QuitaSonidosDeDibujos(const QStringList& ficheros) {
 }
 
 void frmEventos::cmdEliminar_Click() {
+    QStringList preguntados;
     {
         const QSignalBlocker bloqueo1(lstSonidosNoIncluidos);
         const QSignalBlocker bloqueo2(lstSonidosIncluidos);
-        PreguntaPorLosDibujos(lstSonidosNoIncluidos);
-        PreguntaPorLosDibujos(lstSonidosIncluidos);
+        preguntados = PreguntaPorLosDibujos(lstSonidosNoIncluidos);
+        preguntados += PreguntaPorLosDibujos(lstSonidosIncluidos);
     }
     const QStringList elegidos = Elegidos(lstSonidosNoIncluidos) + Elegidos(lstSonidosIncluidos);
     if (elegidos.isEmpty()) {
@@ -290,8 +328,8 @@ void frmEventos::cmdEliminar_Click() {
     {
         UsoDeLaCompartida uso;
         Tabla sonidos(uso.bd(), QStringLiteral("Sonidos"), QStringLiteral("Nombre"));
-        EliminaFicherosSeleccionados(lstSonidosNoIncluidos, sonidos, QStringLiteral("Nombre"), RutaSonidos);
-        EliminaFicherosSeleccionados(lstSonidosIncluidos, sonidos, QStringLiteral("Nombre"), RutaSonidos);
+        EliminaFicherosSeleccionados(lstSonidosNoIncluidos, sonidos, QStringLiteral("Nombre"), RutaSonidos, preguntados);
+        EliminaFicherosSeleccionados(lstSonidosIncluidos, sonidos, QStringLiteral("Nombre"), RutaSonidos, preguntados);
     }
     QuitaSonidosDeDibujos(elegidos);
     RellenaListasDelEvento();

@@ -34,6 +34,9 @@ public:
     // El evento elegido (0..6); -1 si ninguno.
     int EventoElegido() const;
 
+    // Cerrar pasa por aquí: con sonidos incluidos o sacados sin guardar, pregunta antes.
+    void reject() override;
+
 private:
     void boxEvento_Click();
     void cmdEditar_Click();
@@ -48,8 +51,12 @@ private:
     void RellenaListasDelEvento();
     void ActualizaBotones();
     // Pregunta por los elegidos que son el sonido de algún dibujo; los que no se quieren
-    // eliminar dejan de estar elegidos.
-    void PreguntaPorLosDibujos(QListWidget* lista);
+    // eliminar dejan de estar elegidos. Un fichero que además es sonido de eventos se
+    // pregunta una sola vez, con los dos usos; devuelve esos, ya preguntados.
+    QStringList PreguntaPorLosDibujos(QListWidget* lista);
+    // Los sonidos incluidos, en su orden.
+    QStringList Incluidos() const;
+    bool HayCambiosSinGuardar() const;
     // Los dibujos cuyo sonido era uno de esos ficheros, si ya no está, se quedan sin él.
     void QuitaSonidosDeDibujos(const QStringList& ficheros);
     frmEncontrarFichero& Encontrar();
@@ -72,4 +79,7 @@ private:
     QListWidget* últimaLista_ = nullptr;  // la última en la que se eligió algo (Probar)
     BaseDeDatos bd_;
     frmEncontrarFichero* encontrar_ = nullptr;
+    // Los incluidos tal como se leyeron o guardaron la última vez.
+    QStringList incluidosGuardados_;
+    bool yaConfirmado_ = false;
 };

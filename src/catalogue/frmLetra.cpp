@@ -127,6 +127,24 @@ QList<Dependiente> VentanaDeNivelesDeDificultad::Dependientes(const Registro& el
     return {{datos_.exclusiones, QStringLiteral("Dificultad"), nivel}};
 }
 
+QString VentanaDeNivelesDeDificultad::ConsecuenciaDe(int operación) {
+    if (operación == OperaciónAlta || !BuscaRegistro(NombreDeLaLista())) return {};
+    const QVariant nivel = tabla().Campo(QStringLiteral("Dificultad"));
+    if (nivel.isNull() || nivel.toString().isEmpty()) return {};
+    if (operación == OperaciónModificación && NivelEscrito() == nivel.toInt()) return {};
+    // Sólo si es la última de su nivel y algún alumno tiene ese nivel anotado.
+    if (bd().EjecutaConsulta(datos_.consultaDelNivel, {{QStringLiteral("Nivel"), nivel}}).size() != 1) return {};
+    const auto anotados = bd().Selecciona(QStringLiteral("SELECT COUNT(*) AS n FROM \"") + datos_.exclusiones +
+                                              QStringLiteral("\" WHERE \"Dificultad\" = :nivel"),
+                                          {{QStringLiteral("nivel"), nivel}});
+    if (anotados.isEmpty() || anotados.first().value(QStringLiteral("n")).toInt() == 0) return {};
+    const QString artículo =
+        DevuelveGéneroDeClase(Clase()) == GéneroFemenino ? QStringLiteral("La ") : QStringLiteral("El ");
+    return artículo + Clase().toLower() + QLatin1Char(' ') + NombreEscrito().toUpper() +
+           QStringLiteral(" es la última del nivel %1: los datos de los alumnos sobre ese nivel también se eliminarán.")
+               .arg(nivel.toInt());
+}
+
 void VentanaDeNivelesDeDificultad::boxNivelDeDificultad_Click() { ActualizaBotones(); }
 
 void VentanaDeNivelesDeDificultad::cmdAccesiblePor_Click() {

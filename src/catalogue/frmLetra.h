@@ -53,6 +53,7 @@ protected:
     void GuardaDependientes(int operación, const Registro& guardado) override;
     void TrasAltaOModificación(int operación) override;
     QList<Dependiente> Dependientes(const Registro& eliminado) const override;
+    QString ConsecuenciaDe(int operación) override;
 
 private:
     void RellenaNiveles();

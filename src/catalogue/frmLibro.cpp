@@ -220,6 +220,14 @@ void frmLibro::TrasAltaOModificación(int operación) {
     if (operación == OperaciónAlta) mostrado_ = NombreDeLaLista();
 }
 
+QStringList frmLibro::ValoresDeLosCampos() const {
+    // Los dibujos del libro son un campo más; lo elegido en las listas, no.
+    QStringList valores = VentanaDeRegistro::ValoresDeLosCampos();
+    for (int i = 0; i < lstDibujosIncluidos->count(); ++i)
+        valores.append(QStringLiteral("lstDibujosIncluidos=") + lstDibujosIncluidos->item(i)->text());
+    return valores;
+}
+
 QList<Dependiente> frmLibro::Dependientes(const Registro& eliminado) const {
     return {{kIncluidos, QStringLiteral("Libro"), eliminado.value(kNúmero)}};
 }

@@ -42,6 +42,7 @@ protected:
     void GuardaDependientes(int operación, const Registro& guardado) override;
     void TrasAltaOModificación(int operación) override;
     QList<Dependiente> Dependientes(const Registro& eliminado) const override;
+    QStringList ValoresDeLosCampos() const override;
 
 private:
     void boxFichero_Click(int posición);

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <QSignalBlocker>
 
@@ -165,6 +166,27 @@ void frmLibrosQueIncluyenADibujo::RellenaListas(const QString& dibujo) {
     PonTextosEnLista(lstLibrosQueLoIncluyen, loIncluyen);
     PonTextosEnLista(lstLibrosQueNoLoIncluyen, noLoIncluyen);
     mostrado_ = dibujo;
+    incluyenGuardados_ = LoIncluyen();
+}
+
+QStringList frmLibrosQueIncluyenADibujo::LoIncluyen() const {
+    QStringList libros = TextosDeLista(lstLibrosQueLoIncluyen);
+    libros.sort(Qt::CaseInsensitive);
+    return libros;
+}
+
+bool frmLibrosQueIncluyenADibujo::HayCambiosSinGuardar() const {
+    return !mostrado_.isEmpty() && LoIncluyen() != incluyenGuardados_;
+}
+
+void frmLibrosQueIncluyenADibujo::reject() {
+    const bool cerrar = PuedeCerrarseLaVentana(
+        Origen(QStringLiteral("Form_QueryUnload")), [this] { return HayCambiosSinGuardar(); },
+        QStringLiteral("Dibujo"), mostrado_, [this] {
+            const QScopedValueRollback<bool> confirmado(yaConfirmado_, true);
+            cmdEditar_Click();
+        });
+    if (cerrar) VentanaLudex::reject();
 }
 
 void frmLibrosQueIncluyenADibujo::VacíaListas() {
@@ -172,6 +194,7 @@ void frmLibrosQueIncluyenADibujo::VacíaListas() {
     lstLibrosQueLoIncluyen->clear();
     lstLibrosQueNoLoIncluyen->clear();
     mostrado_.clear();
+    incluyenGuardados_.clear();
 }
 
 void frmLibrosQueIncluyenADibujo::ActualizaBotones() {
@@ -185,7 +208,8 @@ void frmLibrosQueIncluyenADibujo::ActualizaBotones() {
 
 void frmLibrosQueIncluyenADibujo::cmdEditar_Click() {
     if (mostrado_.isEmpty()) return;
-    if (!ConfirmarOperaciónConRegistros(OperaciónModificación, QStringLiteral("Dibujo"), boxNombre)) return;
+    if (!yaConfirmado_ && !ConfirmarOperaciónConRegistros(OperaciónModificación, QStringLiteral("Dibujo"), boxNombre))
+        return;
     EstableceCursorDelRatón(PunteroDeEspera);
 
     QHash<QString, qint64> números;
@@ -215,6 +239,7 @@ void frmLibrosQueIncluyenADibujo::cmdEditar_Click() {
         }
         t.Confirma();
     }
+    incluyenGuardados_ = LoIncluyen();
     EstableceCursorDelRatón(PunteroPorDefecto);
     ActualizaBotones();
 }

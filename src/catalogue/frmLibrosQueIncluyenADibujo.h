@@ -35,6 +35,9 @@ public:
     const QString& DibujoMostrado() const { return mostrado_; }
     ListasDeArrastre* Paso() const { return paso_; }
 
+    // Cerrar pasa por aquí: con libros pasados de una lista a otra sin guardar, pregunta.
+    void reject() override;
+
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
@@ -53,6 +56,9 @@ private:
     void RellenaListas(const QString& dibujo);
     void VacíaListas();
     void ActualizaBotones();
+    // Los libros que incluyen al dibujo, por orden.
+    QStringList LoIncluyen() const;
+    bool HayCambiosSinGuardar() const;
 
     QLabel* labNombre = nullptr;
     QComboBox* boxNombre = nullptr;
@@ -72,4 +78,6 @@ private:
     std::unique_ptr<ÍndiceDeCaja> índice_;
     ListasDeArrastre* paso_ = nullptr;
     QString mostrado_;
+    QStringList incluyenGuardados_;  // tal como se leyeron o guardaron la última vez
+    bool yaConfirmado_ = false;
 };

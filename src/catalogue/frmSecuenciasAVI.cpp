@@ -107,6 +107,10 @@ void frmSecuenciasAVI::MuestraRegistro(const Registro& registro) {
 
 void frmSecuenciasAVI::LimpiaCampos() { EligeFichero(QString()); }
 
+QStringList frmSecuenciasAVI::ValoresDeLosCampos() const {
+    return VentanaDeRegistro::ValoresDeLosCampos() << QStringLiteral("lstFicherosAVI=") + FicheroElegido();
+}
+
 void frmSecuenciasAVI::CopiaCamposAlRegistro(int, Registro& registro) {
     registro.insert(QStringLiteral("Fichero"), FicheroElegido());
 }

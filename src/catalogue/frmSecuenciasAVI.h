@@ -28,6 +28,7 @@ protected:
     bool CamposObligatoriosVálidos() const override;
     void ActualizaOtrosBotones() override;
     QString CompruebaAltaOModificación(int operación) override;
+    QStringList ValoresDeLosCampos() const override;
 
 private:
     // El fichero elegido en lstFicherosAVI; "" si ninguno.

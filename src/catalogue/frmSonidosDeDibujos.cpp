@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 frmSonidosDeDibujos::frmSonidosDeDibujos(QWidget* padre) : VentanaLudex(QStringLiteral("frmSonidosDeDibujos"), padre) {
     EstableceCursorDelRatón(PunteroDeEspera);
@@ -137,6 +138,8 @@ void frmSonidosDeDibujos::boxDibujo_Click() {
     if (!nombre.isEmpty() && dibujos_.Busca(QStringLiteral("Nombre"), nombre)) {
         const QString sonido = dibujos_.Campo(QStringLiteral("Sonido")).toString();
         EligeSonido(sonido);
+        dibujoMostrado_ = nombre;
+        sonidoGuardado_ = SonidoElegido();
         if (!sonido.isEmpty() && SonidoElegido().isEmpty()) {
             EstableceCursorDelRatón(PunteroPorDefecto);
             Pitido();
@@ -194,7 +197,8 @@ void frmSonidosDeDibujos::cmdEditar_Click() {
         Mensaje(defecto, vbExclamation);
         return;
     }
-    if (!ConfirmarOperaciónConRegistros(OperaciónModificación, QStringLiteral("Dibujo"), boxDibujo)) return;
+    if (!yaConfirmado_ && !ConfirmarOperaciónConRegistros(OperaciónModificación, QStringLiteral("Dibujo"), boxDibujo))
+        return;
     EstableceCursorDelRatón(PunteroDeEspera);
     {
         Transacción t(bd_);
@@ -205,6 +209,8 @@ void frmSonidosDeDibujos::cmdEditar_Click() {
                            {QStringLiteral("FechaMod"), FechaDeHoy()}});
         t.Confirma();
     }
+    dibujoMostrado_ = nombre;
+    sonidoGuardado_ = sonido;
     EstableceCursorDelRatón(PunteroPorDefecto);
     ActualizaBotones();
 }
@@ -218,6 +224,8 @@ void frmSonidosDeDibujos::cmdRefrescar_Click() {
         return;
     }
     boxDibujo->setEditText(QString());
+    dibujoMostrado_.clear();
+    sonidoGuardado_.clear();
     ActualizaBotones();
 }
 
@@ -255,6 +263,23 @@ void frmSonidosDeDibujos::cmdEliminarSonido_Click() {
     }
     RellenaSonidos();
     ActualizaBotones();
+}
+
+bool frmSonidosDeDibujos::HayCambiosSinGuardar() const {
+    // Un sonido elegido (o traído con Encontrar) para el dibujo enseñado que no es el suyo.
+    const QString dibujo = DibujoDeLaLista();
+    const QString sonido = SonidoElegido();
+    return !dibujo.isEmpty() && dibujo == dibujoMostrado_ && !sonido.isEmpty() && sonido != sonidoGuardado_;
+}
+
+void frmSonidosDeDibujos::reject() {
+    const bool cerrar = PuedeCerrarseLaVentana(
+        QStringLiteral("Form_QueryUnload (SONIDOS)"), [this] { return HayCambiosSinGuardar(); },
+        QStringLiteral("Dibujo"), boxDibujo->currentText(), [this] {
+            const QScopedValueRollback<bool> confirmado(yaConfirmado_, true);
+            cmdEditar_Click();
+        });
+    if (cerrar) VentanaLudex::reject();
 }
 
 void frmSonidosDeDibujos::cmdCerrar_Click() { reject(); }

@@ -30,10 +30,14 @@ public:
     // enseña como con Intro. Un nombre que no está se queda escrito, sin mensaje.
     void EligeDibujo(const QString& nombre);
 
+    // Cerrar pasa por aquí: con un sonido elegido sin guardar, pregunta antes.
+    void reject() override;
+
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    bool HayCambiosSinGuardar() const;
     void boxDibujo_Click();
     void CompruebaTeclaIntro();
     void lstSonidos_DblClick();
@@ -68,5 +72,8 @@ private:
     BaseDeDatos bd_;
     Tabla dibujos_;
     std::unique_ptr<ÍndiceDeCaja> dibujosDeLaCaja_;
+    // El dibujo enseñado y su sonido tal como se leyó o guardó la última vez.
+    QString dibujoMostrado_, sonidoGuardado_;
+    bool yaConfirmado_ = false;
     frmEncontrarFichero* encontrar_ = nullptr;
 };

@@ -42,6 +42,11 @@ public:
             caja.setDefaultButton(QMessageBox::Ok);
             caja.setEscapeButton(QMessageBox::Cancel);
             break;
+        case vbYesNoCancel:
+            caja.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            caja.setDefaultButton(QMessageBox::Yes);
+            caja.setEscapeButton(QMessageBox::Cancel);
+            break;
         case vbYesNo:
             caja.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
             caja.setDefaultButton(QMessageBox::Yes);

@@ -9,7 +9,7 @@ class QDialog;
 
 // Estilos y respuestas de los cuadros de mensaje, con los valores de siempre.
 enum EstiloMensaje : int {
-    vbOKOnly = 0, vbOKCancel = 1, vbYesNo = 4,
+    vbOKOnly = 0, vbOKCancel = 1, vbYesNoCancel = 3, vbYesNo = 4,
     vbCritical = 16, vbQuestion = 32, vbExclamation = 48, vbInformation = 64
 };
 enum RespuestaMensaje : int { vbOK = 1, vbCancel = 2, vbYes = 6, vbNo = 7 };

@@ -732,7 +732,8 @@ bool EliminaFicheroDeSecuenciaAVI(Caja caja) {
     return EliminaFicheroYSusRegistros(Clase::SecuenciaAVI, "EliminaFicheroDeSecuenciaAVI", caja);
 }
 
-void EliminaFicherosSeleccionados(Caja lista, Tabla& tabla, const QString& campo, const QString& directorio) {
+void EliminaFicherosSeleccionados(Caja lista, Tabla& tabla, const QString& campo, const QString& directorio,
+                                  const QStringList& yaPreguntados) {
     try {
         const QString índice = tabla.Índice().isEmpty() ? campo : tabla.Índice();
         const QString nombreTabla = tabla.Nombre().toLower();
@@ -752,15 +753,17 @@ void EliminaFicherosSeleccionados(Caja lista, Tabla& tabla, const QString& campo
                 EliminaFichero(ruta, false);
                 continue;
             }
-            QString pregunta = QStringLiteral("El fichero ") + nombre.toUpper() +
-                               QStringLiteral(" está asignado a uno o a varios ") + nombreTabla +
-                               QStringLiteral(". Si se elimina se eliminará también el/los ") + nombreTabla +
-                               QStringLiteral(" relacionados. ¿ Eliminar fichero ?");
-            // Sin el fichero, sus registros se pueden quitar igual: se dice antes.
-            if (ruta.isEmpty())
-                pregunta = TextoNoEncontrado(nombre, QStringLiteral("su directorio")) + QLatin1Char('\n') + pregunta;
-            Pitido();
-            if (Mensaje(pregunta, vbOKCancel + vbExclamation) != vbOK) continue;
+            if (!yaPreguntados.contains(nombre)) {
+                QString pregunta = QStringLiteral("El fichero ") + nombre.toUpper() +
+                                   QStringLiteral(" está asignado a uno o a varios ") + nombreTabla +
+                                   QStringLiteral(". Si se elimina se eliminará también el/los ") + nombreTabla +
+                                   QStringLiteral(" relacionados. ¿ Eliminar fichero ?");
+                // Sin el fichero, sus registros se pueden quitar igual: se dice antes.
+                if (ruta.isEmpty())
+                    pregunta = TextoNoEncontrado(nombre, QStringLiteral("su directorio")) + QLatin1Char('\n') + pregunta;
+                Pitido();
+                if (Mensaje(pregunta, vbOKCancel + vbExclamation) != vbOK) continue;
+            }
             EliminaRegistrosYFichero(bd, [&] { BorraRegistros(tabla, campo, nombre); }, ruta);
         }
     } catch (const ErrorLudex& e) {

@@ -80,9 +80,12 @@ bool EliminaFicheroDeSecuenciaAVI(Caja caja);
 // Para cada fichero seleccionado de la lista: si algún registro de la tabla lo nombra
 // (índice actual de la tabla), pregunta antes de eliminar esos registros y el fichero;
 // si ninguno, lo elimina sin preguntar. Uno que ya no está en el directorio: si hay
-// registros, la pregunta lo dice antes y Aceptar los elimina; si no, sólo se avisa. La tabla ha de estar abierta sobre la base de
-// datos compartida para que registros y fichero se eliminen todo o nada.
-void EliminaFicherosSeleccionados(Caja lista, Tabla& tabla, const QString& campo, const QString& directorio);
+// registros, la pregunta lo dice antes y Aceptar los elimina; si no, sólo se avisa. La
+// tabla ha de estar abierta sobre la base de datos compartida para que registros y
+// fichero se eliminen todo o nada. Los de `yaPreguntados` (el llamador ya preguntó por
+// ellos con todo lo que se llevan) no se preguntan otra vez.
+void EliminaFicherosSeleccionados(Caja lista, Tabla& tabla, const QString& campo, const QString& directorio,
+                                  const QStringList& yaPreguntados = {});
 
 // ---------------------------------------------------------------- Comprobación
 // Cierto si cada valor no nulo de campo en tabla nombra un fichero de directorio (un texto

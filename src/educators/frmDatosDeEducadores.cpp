@@ -176,6 +176,7 @@ void frmDatosDeEducadores::MuestraDatosDelEducador() {
         MuestraRegistro(tabla().Actual());
     else if (!EsAdministrador())
         PonNivel(NivelDeAccesoActivo);
+    MarcaComoGuardado();
     EstableceCursorDelRatón(PunteroPorDefecto);
     ActualizaBotones();
 }
@@ -309,6 +310,7 @@ void frmDatosDeEducadores::RealizaAltaDeEducador() {
         return;
     }
     RellenaNombres();
+    MarcaComoGuardado();
     EstableceCursorDelRatón(PunteroPorDefecto);
     ActualizaBotones();
 }

@@ -3,7 +3,6 @@
 #include "common/Errores.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
@@ -19,9 +18,9 @@ void AseguraRecursosDePortada() {
 }
 
 QFont frmAcercaDe::FuenteDelTítulo() {
-    const QString pedida = QStringLiteral("Century Gothic");
+    // Se pide siempre Century Gothic; donde no está, se ve con la letra del escritorio.
     QFont fuente = QApplication::font();
-    if (QFontDatabase::families().contains(pedida, Qt::CaseInsensitive)) fuente.setFamily(pedida);
+    fuente.setFamilies({QStringLiteral("Century Gothic"), fuente.family()});
     fuente.setPointSizeF(12);
     return fuente;
 }

@@ -183,6 +183,8 @@ void AsignaOrden(const QString& nombreMnu, std::function<void()> orden) {
     else Órdenes().remove(nombreMnu);
 }
 
+bool HayOrdenAsignada(const QString& nombreMnu) { return Órdenes().contains(nombreMnu); }
+
 QString EntradaDeMenúDelIcono(int índice) {
     if (índice < 0 || índice >= NúmeroDeIconosDeLaBarra) return {};
     return QString::fromUtf8(kIconos[índice].entrada);

@@ -17,6 +17,49 @@
 #include "shell/ÓrdenesDeRegistros.h"
 #include "ui/Ventanas.h"
 
+namespace {
+
+// La ventana que abre cada entrada del menú, y su título cuando depende del uso.
+struct VentanaDeEntrada {
+    const char* entrada;
+    const char* ventana;
+    const char* título;
+};
+const VentanaDeEntrada kVentanasDeLasEntradas[] = {
+    {"mnuCrearNuevoFicheroLUDEX", "frmCrearFicheroLUDEX", ""},
+    {"mnuAbrirBaseDeDatos", "frmBaseDeDatos", ""},
+    {"mnuRenombrarFicheroLUDEX", "frmRenombrarFicheroLUDEX", ""},
+    {"mnuEliminarBaseDeDatos", "frmBaseDeDatos", ""},
+    {"mnuEjercicios", "frmEjercicios", ""},
+    {"mnuDatosDeAlumnos", "frmAlumno", ""},
+    {"mnuInspeccionarDatosEstadísticos", "frmInspeccionarDatosEstadísticos", ""},
+    {"mnuGráficosDeDatosEstadísticos", "frmDatosEstadísticos", ""},
+    {"mnuEliminarDatosEstadísticos", "frmDatosEstadísticos", ""},
+    {"mnuDibujo", "frmDibujo", ""},
+    {"mnuLibro", "frmLibro", ""},
+    {"mnuEntornoDeEjecución", "frmEntornoDeEjecución", ""},
+    {"mnuSecuenciasAVI", "frmSecuenciasAVI", ""},
+    {"mnuContornoDeUnDibujo", "frmContornoDeUnDibujo", ""},
+    {"mnuLetraEjercicioI3", "frmLetra", ""},
+    {"mnuPalabraEjercicioI4", "frmPalabraEmpleadaEnEjercicioI4", ""},
+    {"mnuComentario", "frmComentario", ""},
+    {"mnuSonidosDeDibujos", "frmSonidosDeDibujos", ""},
+    {"mnuPalabrasDigitalizadas", "frmPalabrasDigitalizadas", ""},
+    {"mnuFrasesTipo", "frmFrasesTipo", ""},
+    {"mnuProbarFrasesCompletas", "frmProbarFrasesCompletas", ""},
+    {"mnuNuevaVoz", "frmSeleccionarVoz", "Nueva voz"},
+    {"mnuCambiarVozActiva", "frmSeleccionarVoz", "Cambiar voz activa"},
+    {"mnuEliminarVoz", "frmSeleccionarVoz", "Eliminar voz"},
+    {"mnuEventos", "frmEventos", ""},
+    {"mnuCambiarEducadorActivo", "frmCambiarEducadorActivo", ""},
+    {"mnuDatosDeEducadores", "frmDatosDeEducadores", ""},
+    {"mnuVozInicial", "frmSeleccionarVoz", "Voz inicial"},
+    {"mnuPersonalizarEventos", "frmOpcionesPersonalizarEventos", ""},
+    {"mnuMiscelánea", "frmOpcionesMiscelánea", ""},
+};
+
+}  // namespace
+
 void ConectaTodasLasÓrdenes(frmPrincipal& principal) {
     // El sonido vive en common y no puede ver las rutas de trabajo: se las damos aquí.
     EstableceRutasDeSonido([] { return RutaVoces; }, [] { return RutaTemporal; });
@@ -41,4 +84,12 @@ void ConectaTodasLasÓrdenes(frmPrincipal& principal) {
         // Aquí se abrirá frmEjercicios; este aviso se va cuando la ventana exista.
         AvisaVentanaNoDisponible(QStringLiteral("frmEjercicios"));
     });
+    // Ninguna entrada se queda sin hacer nada: la de una ventana que aún no existe lo dice.
+    for (const VentanaDeEntrada& v : kVentanasDeLasEntradas) {
+        const QString entrada = QString::fromUtf8(v.entrada);
+        if (HayOrdenAsignada(entrada)) continue;
+        const QString ventana = QString::fromUtf8(v.ventana);
+        const QString título = QString::fromUtf8(v.título);
+        AsignaOrden(entrada, [ventana, título] { AvisaVentanaNoDisponible(ventana, título); });
+    }
 }

@@ -107,10 +107,10 @@ const DescripciónDeVentana& DescripciónDe(const QString& nombre) {
     return DescripcionesDeVentanas()[*it];
 }
 
-void AvisaVentanaNoDisponible(const QString& ventana) {
+void AvisaVentanaNoDisponible(const QString& ventana, const QString& título) {
     EstableceCursorDelRatón(PunteroPorDefecto);
     Pitido();
-    Mensaje(QStringLiteral("La ventana \"") + DescripciónDe(ventana).título +
+    Mensaje(QStringLiteral("La ventana \"") + (título.isEmpty() ? DescripciónDe(ventana).título : título) +
                 QStringLiteral("\" todavía no está disponible en esta versión de LUDEX."),
             vbExclamation);
 }

@@ -19,5 +19,6 @@ const QList<DescripciónDeVentana>& DescripcionesDeVentanas();
 const DescripciónDeVentana& DescripciónDe(const QString& nombre);
 bool ExisteDescripciónDe(const QString& nombre);
 // Pitido, puntero normal y "La ventana ... todavía no está disponible" para una orden o un
-// botón cuya ventana, dada por su nombre (frmEjercicios...), aún no existe.
-void AvisaVentanaNoDisponible(const QString& ventana);
+// botón cuya ventana, dada por su nombre (frmEjercicios...), aún no existe. Una ventana
+// cuyo título depende de su uso (frmSeleccionarVoz) lo recibe en `título`.
+void AvisaVentanaNoDisponible(const QString& ventana, const QString& título = {});

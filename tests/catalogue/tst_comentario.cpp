@@ -1,7 +1,7 @@
 // La ventana de comentarios sobre una base de datos recién creada: clases y nombres,
 // alta, cambio y baja de un comentario, la regla de los comentarios de educadores, las
 // imágenes del portapapeles y la orden del menú que la abre.
-#include "Dobles.h"
+#include "PruebaDeCatalogo.h"
 #include "EntornoDePrueba.h"
 
 #include "catalogue/Registros.h"
@@ -30,14 +30,6 @@
 #include <memory>
 
 namespace {
-
-// Elige un elemento como con el ratón.
-void Elige(QComboBox* caja, const QString& texto) {
-    const int i = caja->findText(texto);
-    QVERIFY2(i >= 0, qPrintable(texto));
-    caja->setCurrentIndex(i);
-    emit caja->activated(i);
-}
 
 void Foco(QWidget* control, QEvent::Type tipo) {
     QFocusEvent e(tipo);

@@ -1,8 +1,6 @@
 // La ventana de los contornos de los dibujos, manejada como lo haría un educador sobre
 // un fichero LUDEX de verdad en un directorio temporal, con dibujos de verdad.
-#include "Dobles.h"
-#include "DoblesMultimedia.h"
-#include "EntornoDePrueba.h"
+#include "PruebaDeCatalogo.h"
 
 #include "catalogue/frmComentario.h"
 #include "catalogue/frmContornoDeUnDibujo.h"
@@ -23,31 +21,13 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
 namespace {
 
-template <class T>
-T* Control(QWidget& w, const char* nombre) {
-    T* c = w.findChild<T*>(QString::fromUtf8(nombre));
-    if (!c) qFatal("Falta el control %s", nombre);
-    return c;
-}
-QPushButton* Botón(QWidget& w, const char* nombre) { return Control<QPushButton>(w, nombre); }
-QComboBox* Combo(QWidget& w, const char* nombre) { return Control<QComboBox>(w, nombre); }
 bool TieneDibujo(QWidget& w, const char* imagen) { return !Control<QLabel>(w, imagen)->pixmap().isNull(); }
-
-void Elige(QComboBox* caja, const QString& texto) {
-    const int i = caja->findText(texto);
-    QVERIFY2(i >= 0, qPrintable(texto));
-    caja->setCurrentIndex(i);
-    emit caja->activated(i);
-}
-void PulsaIntro(QComboBox* caja) { QTest::keyClick(caja->lineEdit(), Qt::Key_Return); }
 
 void GuardaDibujo(const QString& ruta, Qt::GlobalColor color = Qt::darkGreen) {
     QVERIFY2(EscribeImagen(ruta, "BMP", 24, 16, color), qPrintable(ruta));
@@ -62,7 +42,6 @@ QString FicheroDelContorno(qint64 dibujo) {
 class PruebaContornos : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -80,33 +59,16 @@ private slots:
     void introConDibujoQueNoEsta();
 
 private:
-    QTemporaryDir casa_;
-    std::unique_ptr<ServiciosDePrueba> s_;
-    std::unique_ptr<MultimediaDePrueba> m_;
-    std::unique_ptr<EntornoDePrueba> e_;
-    QString fuera_;
+    std::unique_ptr<PruebaDeCatálogo> p_;
     qint64 perro_ = 0, gato_ = 0, pez_ = 0, comentario_ = 0;
 };
 
-void PruebaContornos::initTestCase() {
-    QStandardPaths::setTestModeEnabled(true);
-    QVERIFY(casa_.isValid());
-    qputenv("HOME", QFile::encodeName(casa_.path()));
-}
-
 void PruebaContornos::init() {
-    s_ = std::make_unique<ServiciosDePrueba>();
-    m_ = std::make_unique<MultimediaDePrueba>();
-    e_ = std::make_unique<EntornoDePrueba>();
-    QVERIFY(e_->válido());
-    fuera_ = e_->CreaDirectorio(QStringLiteral("fuera"));
-    QVERIFY(!fuera_.isEmpty());
-    e_->CreaFichero();
-
+    p_ = std::make_unique<PruebaDeCatálogo>();
+    QVERIFY(p_->válido());
     for (const char* f : {"perro.bmp", "gato.bmp", "pez.bmp", "gatosom.bmp", "perrosom.bmp", "otrasom.bmp"})
         GuardaDibujo(ConstruyeRuta(RutaDibujos, f));
     QVERIFY(EscribeFichero(ConstruyeRuta(RutaDibujos, "falso.bmp"), "esto no es un dibujo"));
-    EntornoDePrueba::ActivaEducador();
     comentario_ = Alta("Comentarios", {{"Texto", "Silueta negra"}, {"FechaAlta", "01/02/2026"}, {"EducadorAlta", 1}});
     perro_ = Alta("Dibujos", {{"Nombre", "Perro"}, {"Fichero", "perro.bmp"}, {"FechaAlta", "01/02/2026"}});
     gato_ = Alta("Dibujos", {{"Nombre", "Gato"}, {"Fichero", "gato.bmp"}, {"FechaAlta", "01/02/2026"}});
@@ -116,12 +78,7 @@ void PruebaContornos::init() {
     Alta("Contornos", {{"Dibujo", pez_}, {"Fichero", "perdido.bmp"}, {"FechaAlta", "02/02/2026"}, {"EducadorAlta", 0}});
 }
 
-void PruebaContornos::cleanup() {
-    e_.reset();
-    EstableceCursorDelRatón(PunteroPorDefecto);
-    m_.reset();
-    s_.reset();
-}
+void PruebaContornos::cleanup() { p_.reset(); }
 
 void PruebaContornos::cargaYEleccionDeDibujos() {
     frmContornoDeUnDibujo w;
@@ -156,7 +113,7 @@ void PruebaContornos::cargaYEleccionDeDibujos() {
     QVERIFY(!Botón(w, "cmdEditar")->isEnabled());
     QVERIFY(!Botón(w, "cmdBaja")->isEnabled());
     QVERIFY(Botón(w, "cmdEliminar")->isEnabled());
-    QVERIFY(s_->avisos.mensajes.isEmpty());
+    QVERIFY(p_->s.avisos.mensajes.isEmpty());
 }
 
 void PruebaContornos::altaDeContorno() {
@@ -164,7 +121,7 @@ void PruebaContornos::altaDeContorno() {
     Elige(Combo(w, "boxNombre"), QStringLiteral("Perro"));
     Elige(Combo(w, "boxFichero"), QStringLiteral("perrosom.bmp"));
     Botón(w, "cmdAlta")->click();
-    QCOMPARE(s_->avisos.textos(), QStringList{QStringLiteral("¿ Dar de alta al contorno PERRO ?")});
+    QCOMPARE(p_->s.avisos.textos(), QStringList{QStringLiteral("¿ Dar de alta al contorno PERRO ?")});
     const auto filas = Filas(QStringLiteral("SELECT * FROM \"Contornos\" WHERE \"Dibujo\" = :d"), {{"d", perro_}});
     QCOMPARE(filas.size(), 1);
     QCOMPARE(filas[0].value("Fichero").toString(), QStringLiteral("perrosom.bmp"));
@@ -177,13 +134,13 @@ void PruebaContornos::altaDeContorno() {
     QVERIFY(Botón(w, "cmdVerFicha")->isEnabled());
 
     // Editar le cambia el fichero.
-    s_->avisos.limpia();
+    p_->s.avisos.limpia();
     Elige(Combo(w, "boxFichero"), QStringLiteral("otrasom.bmp"));
     Botón(w, "cmdEditar")->click();
-    QCOMPARE(s_->avisos.textos(), QStringList{QStringLiteral("¿ Modificar el contorno PERRO ?")});
+    QCOMPARE(p_->s.avisos.textos(), QStringList{QStringLiteral("¿ Modificar el contorno PERRO ?")});
     QCOMPARE(FicheroDelContorno(perro_), QStringLiteral("otrasom.bmp"));
     QCOMPARE(Cuenta("Contornos"), 3);
-    QVERIFY(s_->fin.textos.isEmpty());
+    QVERIFY(p_->s.fin.textos.isEmpty());
 }
 
 void PruebaContornos::botonesSegunElFichero_data() {
@@ -212,15 +169,15 @@ void PruebaContornos::ficheroDeOtroContorno() {
     Elige(Combo(w, "boxNombre"), QStringLiteral("Perro"));
     Elige(Combo(w, "boxFichero"), QStringLiteral("gatosom.bmp"));
     Botón(w, "cmdAlta")->click();
-    QCOMPARE(s_->avisos.textos(), QStringList{"El fichero GATOSOM.BMP ya está asignado como contorno de otro dibujo"});
-    QCOMPARE(s_->avisos.pitidos, 1);
+    QCOMPARE(p_->s.avisos.textos(), QStringList{"El fichero GATOSOM.BMP ya está asignado como contorno de otro dibujo"});
+    QCOMPARE(p_->s.avisos.pitidos, 1);
     QCOMPARE(FicheroDelContorno(perro_), QStringLiteral("(ninguno)"));
 
     // El gato se edita dejando su propio fichero: no hay conflicto.
-    s_->avisos.limpia();
+    p_->s.avisos.limpia();
     Elige(Combo(w, "boxNombre"), QStringLiteral("Gato"));
     Botón(w, "cmdEditar")->click();
-    QCOMPARE(s_->avisos.textos(), QStringList{QStringLiteral("¿ Modificar el contorno GATO ?")});
+    QCOMPARE(p_->s.avisos.textos(), QStringList{QStringLiteral("¿ Modificar el contorno GATO ?")});
     QCOMPARE(Filas(QStringLiteral("SELECT \"FechaMod\" FROM \"Contornos\" WHERE \"Dibujo\" = :d"), {{"d", gato_}})[0]
                  .value("FechaMod")
                  .toString(),
@@ -231,7 +188,7 @@ void PruebaContornos::ficheroQueNoEsDibujo() {
     frmContornoDeUnDibujo w;
     Elige(Combo(w, "boxNombre"), QStringLiteral("Perro"));
     Elige(Combo(w, "boxFichero"), QStringLiteral("falso.bmp"));
-    QCOMPARE(s_->avisos.textos(), QStringList{"El fichero FALSO.BMP no es un fichero gráfico"});
+    QCOMPARE(p_->s.avisos.textos(), QStringList{"El fichero FALSO.BMP no es un fichero gráfico"});
     QVERIFY(!TieneDibujo(w, "imaContorno"));
     QVERIFY(!Botón(w, "cmdAlta")->isEnabled());
     QVERIFY(Botón(w, "cmdEliminar")->isEnabled());
@@ -240,7 +197,7 @@ void PruebaContornos::ficheroQueNoEsDibujo() {
 void PruebaContornos::contornoConFicheroDesaparecido() {
     frmContornoDeUnDibujo w;
     Elige(Combo(w, "boxNombre"), QStringLiteral("Pez"));
-    QCOMPARE(s_->avisos.textos(),
+    QCOMPARE(p_->s.avisos.textos(),
              QStringList{"El fichero PERDIDO.BMP no se ha encontrado en la ruta correspondiente a los dibujos"});
     QVERIFY(TieneDibujo(w, "imaDibujo"));
     QVERIFY(!TieneDibujo(w, "imaContorno"));
@@ -255,11 +212,11 @@ void PruebaContornos::contornoConFicheroDesaparecido() {
 void PruebaContornos::bajaDejaElDibujo() {
     frmContornoDeUnDibujo w;
     Elige(Combo(w, "boxNombre"), QStringLiteral("Gato"));
-    s_->avisos.respuestas.enqueue(vbNo);
+    p_->s.avisos.respuestas.enqueue(vbNo);
     Botón(w, "cmdBaja")->click();
     QCOMPARE(Cuenta("Contornos"), 2);
     Botón(w, "cmdBaja")->click();
-    QCOMPARE(s_->avisos.textos(), (QStringList{QStringLiteral("¿ Dar de baja al contorno GATO ?"),
+    QCOMPARE(p_->s.avisos.textos(), (QStringList{QStringLiteral("¿ Dar de baja al contorno GATO ?"),
                                                QStringLiteral("¿ Dar de baja al contorno GATO ?")}));
     QCOMPARE(FicheroDelContorno(gato_), QStringLiteral("(ninguno)"));
     QCOMPARE(Cuenta("Contornos"), 1);
@@ -277,7 +234,7 @@ void PruebaContornos::fichaYComentario() {
     frmContornoDeUnDibujo w;
     QStringList vistas;
     QString nombreEnLaFicha, comentario;
-    s_->presentador.manejador = [&](QDialog* d) {
+    p_->s.presentador.manejador = [&](QDialog* d) {
         vistas.append(d->objectName() + QStringLiteral(": ") + d->windowTitle());
         if (auto* ficha = qobject_cast<frmFicha*>(d)) nombreEnLaFicha = Control<QLabel>(*ficha, "labNombre")->text();
         if (auto* c = qobject_cast<frmComentario*>(d)) comentario = c->txtComentario->toPlainText();
@@ -289,41 +246,30 @@ void PruebaContornos::fichaYComentario() {
     QCOMPARE(vistas, (QStringList{"frmFicha: Ficha del contorno", "frmComentario: Comentarios"}));
     QCOMPARE(nombreEnLaFicha, QStringLiteral("Nombre : GATO"));
     QCOMPARE(comentario, QStringLiteral("Silueta negra"));
-    QVERIFY(s_->fin.textos.isEmpty());
+    QVERIFY(p_->s.fin.textos.isEmpty());
 }
 
 void PruebaContornos::encontrarContorno() {
-    GuardaDibujo(ConstruyeRuta(fuera_, "SOMBRA.BMP"), Qt::black);
+    GuardaDibujo(ConstruyeRuta(p_->fuera, "SOMBRA.BMP"), Qt::black);
     frmContornoDeUnDibujo w;
-    QStringList títulos;
-    s_->presentador.manejador = [&](QDialog* d) {
-        auto* buscador = qobject_cast<frmEncontrarFichero*>(d);
-        if (!buscador) return int(QDialog::Rejected);
-        títulos.append(buscador->windowTitle());
-        buscador->show();
-        buscador->EstableceDirectorio(fuera_);
-        auto* ficheros = Control<QListWidget>(*buscador, "filCajaDeFicheros");
-        ficheros->setCurrentItem(ficheros->findItems(QStringLiteral("SOMBRA.BMP"), Qt::MatchExactly).value(0));
-        Botón(*buscador, "cmdAceptar")->click();
-        return buscador->result();
-    };
+    p_->AceptaEnElBuscador(QStringLiteral("SOMBRA.BMP"));
     Elige(Combo(w, "boxNombre"), QStringLiteral("Perro"));
     Botón(w, "cmdEncontrar")->click();
-    QCOMPARE(títulos, QStringList{TítuloEncontrarDibujo});
+    QCOMPARE(p_->títulosDelBuscador, QStringList{TítuloEncontrarDibujo});
     QVERIFY(QFile::exists(ConstruyeRuta(RutaDibujos, "sombra.bmp")));
     QVERIFY(Elementos(Combo(w, "boxFichero")).contains("sombra.bmp"));
     QCOMPARE(Combo(w, "boxFichero")->currentText(), QStringLiteral("sombra.bmp"));
     QVERIFY(TieneDibujo(w, "imaContorno"));
     QVERIFY(Botón(w, "cmdAlta")->isEnabled());
-    QVERIFY(s_->avisos.mensajes.isEmpty());
+    QVERIFY(p_->s.avisos.mensajes.isEmpty());
 }
 
 void PruebaContornos::eliminarFicheroDeContorno() {
     frmContornoDeUnDibujo w;
     Elige(Combo(w, "boxNombre"), QStringLiteral("Gato"));
     Botón(w, "cmdEliminar")->click();
-    QCOMPARE(s_->avisos.mensajes.size(), 1);
-    QVERIFY(s_->avisos.mensajes[0].texto.startsWith(
+    QCOMPARE(p_->s.avisos.mensajes.size(), 1);
+    QVERIFY(p_->s.avisos.mensajes[0].texto.startsWith(
         QStringLiteral("Hay conflicto de dibujos con los siguientes objetos: \nContornos\n")));
     // El fichero y el contorno que lo usaba, nada más.
     QVERIFY(!QFile::exists(ConstruyeRuta(RutaDibujos, "gatosom.bmp")));
@@ -338,10 +284,10 @@ void PruebaContornos::eliminarFicheroDeContorno() {
     QVERIFY(!Botón(w, "cmdBaja")->isEnabled());
 
     // Eliminar el fichero de un dibujo se lleva el dibujo.
-    s_->avisos.limpia();
+    p_->s.avisos.limpia();
     Combo(w, "boxFichero")->setEditText(QStringLiteral("perro.bmp"));
     Botón(w, "cmdEliminar")->click();
-    QVERIFY(s_->avisos.mensajes[0].texto.contains(QStringLiteral("\nDibujos\n")));
+    QVERIFY(p_->s.avisos.mensajes[0].texto.contains(QStringLiteral("\nDibujos\n")));
     QCOMPARE(Elementos(Combo(w, "boxNombre")), (QStringList{"Gato", "Pez"}));
 }
 
@@ -349,16 +295,16 @@ void PruebaContornos::introConDibujoQueNoEsta() {
     frmContornoDeUnDibujo w;
     Combo(w, "boxNombre")->setEditText(QStringLiteral("Vaca"));
     PulsaIntro(Combo(w, "boxNombre"));
-    QCOMPARE(s_->avisos.textos(), QStringList{"El contorno VACA no está disponible"});
-    s_->avisos.limpia();
+    QCOMPARE(p_->s.avisos.textos(), QStringList{"El contorno VACA no está disponible"});
+    p_->s.avisos.limpia();
     Combo(w, "boxNombre")->setEditText(QStringLiteral("gato"));
     PulsaIntro(Combo(w, "boxNombre"));
-    QVERIFY(s_->avisos.mensajes.isEmpty());
+    QVERIFY(p_->s.avisos.mensajes.isEmpty());
     QCOMPARE(Combo(w, "boxFichero")->currentText(), QStringLiteral("gatosom.bmp"));
     // Intro en la caja de ficheros con uno que no está.
     Combo(w, "boxFichero")->setEditText(QStringLiteral("nada.bmp"));
     PulsaIntro(Combo(w, "boxFichero"));
-    QCOMPARE(s_->avisos.textos(), QStringList{"El fichero NADA.BMP no está disponible"});
+    QCOMPARE(p_->s.avisos.textos(), QStringList{"El fichero NADA.BMP no está disponible"});
 }
 
 QTEST_MAIN(PruebaContornos)

@@ -1,9 +1,8 @@
 // La ventana de dibujos manejada como lo haría un educador, sobre un fichero LUDEX recién
 // creado en un directorio temporal: dibujos de verdad en su directorio, altas,
 // modificaciones y bajas leídas luego de la base de datos, y la eliminación de ficheros.
-#include "Dobles.h"
+#include "PruebaDeCatalogo.h"
 #include "PunteroAlConstruir.h"
-#include "EntornoDePrueba.h"
 
 #include "catalogue/ListasDeArrastre.h"
 #include "catalogue/frmContornoDeUnDibujo.h"
@@ -29,8 +28,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -43,42 +40,11 @@ void EscribeDibujo(const QString& ruta, QColor color = Qt::red) {
 
 void Escribe(const QString& ruta, const QByteArray& datos) { QVERIFY2(EscribeFichero(ruta, datos), qPrintable(ruta)); }
 
-template <class T>
-T* Control(QWidget& w, const QString& nombre) {
-    T* c = w.findChild<T*>(nombre);
-    if (!c) qFatal("Falta el control %s", qPrintable(nombre));
-    return c;
-}
-
-// Elegir un elemento de un combo con el ratón.
-void Elige(QComboBox* caja, const QString& texto) {
-    const int i = caja->findText(texto, Qt::MatchFixedString);
-    QVERIFY2(i >= 0, qPrintable(texto));
-    caja->setCurrentIndex(i);
-    emit caja->activated(i);
-}
-
-// Teclear en un combo (lo que había se borra antes) y, si se pide, pulsar Intro.
-void Teclea(QComboBox* caja, const QString& texto, bool intro = false) {
-    caja->lineEdit()->selectAll();
-    QTest::keyClick(caja->lineEdit(), Qt::Key_Delete);
-    // Letra a letra, también las que no son ASCII (ñ, tildes).
-    for (const QChar c : texto) {
-        QKeyEvent pulsa(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(caja->lineEdit(), &pulsa);
-        QKeyEvent suelta(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(caja->lineEdit(), &suelta);
-    }
-    if (intro) QTest::keyClick(caja->lineEdit(), Qt::Key_Return);
-}
-
-
 }  // namespace
 
 class PruebaDibujo : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -148,24 +114,15 @@ private:
     }
     QString Dibujos(const QString& nombre) { return ConstruyeRuta(RutaDibujos, nombre); }
 
-    std::unique_ptr<ServiciosDePrueba> s_;
-    std::unique_ptr<EntornoDePrueba> e_;
+    std::unique_ptr<PruebaDeCatálogo> p_;
     std::unique_ptr<BaseDeDatos> bd_;
     frmDibujo* ventana_ = nullptr;
-    QString fuera_;
 };
 
-void PruebaDibujo::initTestCase() { QStandardPaths::setTestModeEnabled(true); }
-
 void PruebaDibujo::init() {
-    s_ = std::make_unique<ServiciosDePrueba>();
-    e_ = std::make_unique<EntornoDePrueba>();
-    QVERIFY(e_->válido());
-    fuera_ = e_->CreaDirectorio(QStringLiteral("fuera"));
-    QVERIFY(!fuera_.isEmpty());
-    e_->CreaFichero(QStringLiteral("ESCUELA.MDB"));
+    p_ = std::make_unique<PruebaDeCatálogo>(QStringLiteral("ESCUELA.MDB"));
+    QVERIFY(p_->válido());
     bd_ = std::make_unique<BaseDeDatos>(BaseDeDatosActual);
-    EntornoDePrueba::ActivaEducador();
 
     EscribeDibujo(Dibujos(QStringLiteral("perro.bmp")));
     EscribeDibujo(Dibujos(QStringLiteral("gato.bmp")), Qt::blue);
@@ -177,13 +134,11 @@ void PruebaDibujo::init() {
 void PruebaDibujo::cleanup() {
     ventana_ = nullptr;
     bd_.reset();
-    e_.reset();
-    EstableceCursorDelRatón(PunteroPorDefecto);
     AsignaVentanaAccesiblePor({});
     AsignaVentanaSonidosDeDibujos({});
     AsignaVentanaPalabrasDigitalizadas({});
     InstalaVisorDeAyuda({});
-    s_.reset();
+    p_.reset();
 }
 
 // ---------------------------------------------------------------- carga y botones
@@ -216,7 +171,7 @@ void PruebaDibujo::cargaLlenaLasCajas() {
 
     Botón("cmdAyuda")->click();
     QCOMPARE(ayuda, (QList<int>{AyudaContexto, 1200}));
-    QVERIFY(s_->fin.textos.isEmpty());
+    QVERIFY(p_->s.fin.textos.isEmpty());
 }
 
 void PruebaDibujo::botonesDeUnDibujoElegido() {
@@ -264,8 +219,8 @@ void PruebaDibujo::introEnLasCajas() {
     AltaDibujo(QStringLiteral("Perro"), QStringLiteral("perro.bmp"));
     auto w = Ventana();
     Teclea(Caja(caja.toUtf8().constData()), texto, true);
-    QCOMPARE(s_->avisos.textos(), mensaje.isEmpty() ? QStringList() : QStringList{mensaje});
-    QCOMPARE(s_->avisos.pitidos, mensaje.isEmpty() ? 0 : 1);
+    QCOMPARE(p_->s.avisos.textos(), mensaje.isEmpty() ? QStringList() : QStringList{mensaje});
+    QCOMPARE(p_->s.avisos.pitidos, mensaje.isEmpty() ? 0 : 1);
     QCOMPARE(Caja("boxFichero")->currentText(), fichero);
     QCOMPARE(HayImagen(), mensaje.isEmpty());
 }
@@ -273,7 +228,7 @@ void PruebaDibujo::introEnLasCajas() {
 // ---------------------------------------------------------------- alta y modificación
 
 void PruebaDibujo::altaDeUnDibujo() {
-    s_->reloj.ahora = QDateTime(QDate(2026, 4, 7), QTime(11, 0));
+    p_->s.reloj.ahora = QDateTime(QDate(2026, 4, 7), QTime(11, 0));
     auto w = Ventana();
     Teclea(Caja("boxNombre"), QStringLiteral("Perro"));
     QVERIFY(!Botón("cmdAlta")->isEnabled());  // falta el fichero
@@ -285,8 +240,8 @@ void PruebaDibujo::altaDeUnDibujo() {
     Opción("optEsPersona")->click();
     Botón("cmdAlta")->click();
 
-    QCOMPARE(s_->avisos.textos(), QStringList{QStringLiteral("¿ Dar de alta al dibujo PERRO ?")});
-    QCOMPARE(s_->avisos.mensajes.first().estilo, vbYesNo + vbQuestion);
+    QCOMPARE(p_->s.avisos.textos(), QStringList{QStringLiteral("¿ Dar de alta al dibujo PERRO ?")});
+    QCOMPARE(p_->s.avisos.mensajes.first().estilo, vbYesNo + vbQuestion);
     const Registro r = Dibujo(QStringLiteral("Perro"));
     QCOMPARE(r.value("Fichero").toString(), QStringLiteral("perro.bmp"));
     QCOMPARE(r.value("Letrero").toString(), QStringLiteral("perros"));
@@ -303,7 +258,7 @@ void PruebaDibujo::altaDeUnDibujo() {
     QVERIFY(!Botón("cmdAlta")->isEnabled());
     QVERIFY(Botón("cmdEditar")->isEnabled());
     QVERIFY(Botón("cmdLibros")->isEnabled());
-    QCOMPARE(s_->avisos.pitidos, 0);
+    QCOMPARE(p_->s.avisos.pitidos, 0);
 }
 
 void PruebaDibujo::altaSinLetreroTomaElNombre() {
@@ -321,7 +276,7 @@ void PruebaDibujo::altaCanceladaNoGuarda() {
     auto w = Ventana();
     Teclea(Caja("boxNombre"), QStringLiteral("Perro"));
     Elige(Caja("boxFichero"), QStringLiteral("perro.bmp"));
-    s_->avisos.respuestas.enqueue(vbNo);
+    p_->s.avisos.respuestas.enqueue(vbNo);
     Botón("cmdAlta")->click();
     QCOMPARE(Filas(QStringLiteral("Dibujos")), 0);
     QVERIFY(Elementos(Caja("boxNombre")).isEmpty());
@@ -345,12 +300,12 @@ void PruebaDibujo::sinImagenNoHayAlta() {
     if (quitarAntes) QVERIFY(QFile::remove(Dibujos(fichero)));
     Teclea(Caja("boxNombre"), QStringLiteral("Perro"));
     Elige(Caja("boxFichero"), fichero);
-    QCOMPARE(s_->avisos.textos(), QStringList{mensaje});
-    QCOMPARE(s_->avisos.mensajes.first().estilo, int(vbExclamation));
-    QCOMPARE(s_->avisos.pitidos, 1);
+    QCOMPARE(p_->s.avisos.textos(), QStringList{mensaje});
+    QCOMPARE(p_->s.avisos.mensajes.first().estilo, int(vbExclamation));
+    QCOMPARE(p_->s.avisos.pitidos, 1);
     QVERIFY(!HayImagen());
     QVERIFY(!Botón("cmdAlta")->isEnabled());
-    QVERIFY(s_->fin.textos.isEmpty());
+    QVERIFY(p_->s.fin.textos.isEmpty());
 
     // Con la imagen de otro fichero a la vista, escribir éste tampoco deja dar el alta.
     Elige(Caja("boxFichero"), QStringLiteral("perro.bmp"));
@@ -382,9 +337,9 @@ void PruebaDibujo::ficheroQueSeVaConLaVentanaAbierta() {
     // Alguien lo quita del directorio con la imagen ya a la vista.
     QVERIFY(QFile::remove(Dibujos(QStringLiteral("perro.bmp"))));
     Botón(alta ? "cmdAlta" : "cmdEditar")->click();
-    QCOMPARE(s_->avisos.textos(),
+    QCOMPARE(p_->s.avisos.textos(),
              QStringList{QStringLiteral("El fichero PERRO.BMP no se ha encontrado en la ruta correspondiente a los dibujos")});
-    QCOMPARE(s_->avisos.pitidos, 1);
+    QCOMPARE(p_->s.avisos.pitidos, 1);
     QCOMPARE(Filas(QStringLiteral("Dibujos")), 1);
     QCOMPARE(Dibujo(QStringLiteral("Gato")).value("Fichero").toString(), QStringLiteral("gato.bmp"));
     QVERIFY(!Elementos(Caja("boxFichero")).contains(QStringLiteral("perro.bmp")));
@@ -402,22 +357,22 @@ void PruebaDibujo::ficheroDeOtroDibujo() {
     Teclea(Caja("boxNombre"), QStringLiteral("Lobo"));
     Elige(Caja("boxFichero"), QStringLiteral("perro.bmp"));
     Botón("cmdAlta")->click();
-    QCOMPARE(s_->avisos.textos(), QStringList{QStringLiteral("El fichero PERRO.BMP ya está asignado a otro dibujo")});
-    QCOMPARE(s_->avisos.pitidos, 1);
+    QCOMPARE(p_->s.avisos.textos(), QStringList{QStringLiteral("El fichero PERRO.BMP ya está asignado a otro dibujo")});
+    QCOMPARE(p_->s.avisos.pitidos, 1);
     QCOMPARE(Filas(QStringLiteral("Dibujos")), 2);
 
     // Editar con su propio fichero no es conflicto.
-    s_->avisos.limpia();
+    p_->s.avisos.limpia();
     Teclea(Caja("boxNombre"), QStringLiteral("gato"), true);
     Botón("cmdEditar")->click();
-    QCOMPARE(s_->avisos.textos(), QStringList{QStringLiteral("¿ Modificar el dibujo GATO ?")});
+    QCOMPARE(p_->s.avisos.textos(), QStringList{QStringLiteral("¿ Modificar el dibujo GATO ?")});
     QCOMPARE(Dibujo(QStringLiteral("Gato")).value("FechaMod").toString(), QStringLiteral("05/03/2026"));
 
     // Editar con el fichero de otro dibujo sí lo es.
-    s_->avisos.limpia();
+    p_->s.avisos.limpia();
     Elige(Caja("boxFichero"), QStringLiteral("perro.bmp"));
     Botón("cmdEditar")->click();
-    QCOMPARE(s_->avisos.textos(), QStringList{QStringLiteral("El fichero PERRO.BMP ya está asignado a otro dibujo")});
+    QCOMPARE(p_->s.avisos.textos(), QStringList{QStringLiteral("El fichero PERRO.BMP ya está asignado a otro dibujo")});
     QCOMPARE(Dibujo(QStringLiteral("Gato")).value("Fichero").toString(), QStringLiteral("gato.bmp"));
 }
 
@@ -426,7 +381,7 @@ void PruebaDibujo::editarGuardaLosCampos() {
     Tabla t(bd(), QStringLiteral("Dibujos"), QStringLiteral("Nombre"));
     QVERIFY(t.Busca(QStringLiteral("Casa")));
     t.Modifica({{"Sonido", "casa.wav"}});
-    s_->reloj.ahora = QDateTime(QDate(2026, 5, 9), QTime(8, 0));
+    p_->s.reloj.ahora = QDateTime(QDate(2026, 5, 9), QTime(8, 0));
 
     auto w = Ventana();
     Elige(Caja("boxNombre"), QStringLiteral("Casa"));
@@ -480,7 +435,7 @@ void PruebaDibujo::nombresConComillasYDemasiadoLargos() {
     QCOMPARE(r.value("Nombre").toString(), guardado);
     QCOMPARE(r.value("Letrero").toString(), guardado);
     QCOMPARE(Elementos(Caja("boxNombre")), QStringList{guardado});
-    QVERIFY(s_->fin.textos.isEmpty());
+    QVERIFY(p_->s.fin.textos.isEmpty());
 }
 
 // ---------------------------------------------------------------- bajas
@@ -512,7 +467,7 @@ void PruebaDibujo::bajaBorraSoloLoQueDepende() {
     auto w = Ventana();
     Elige(Caja("boxNombre"), QStringLiteral("Perro"));
     Botón("cmdBaja")->click();
-    QCOMPARE(s_->avisos.textos(), QStringList{QStringLiteral("¿ Dar de baja al dibujo PERRO ?")});
+    QCOMPARE(p_->s.avisos.textos(), QStringList{QStringLiteral("¿ Dar de baja al dibujo PERRO ?")});
 
     QVERIFY(Dibujo(QStringLiteral("Perro")).isEmpty());
     QCOMPARE(Filas(QStringLiteral("DibujoIncluidoEnLibro"), QStringLiteral("Dibujo"), perro), 0);
@@ -541,7 +496,7 @@ void PruebaDibujo::bajaCancelada() {
     Tabla(bd(), QStringLiteral("DibujoIncluidoEnLibro")).Alta({{"Dibujo", 1}, {"Libro", 1}});
     auto w = Ventana();
     Elige(Caja("boxNombre"), QStringLiteral("Perro"));
-    s_->avisos.respuestas.enqueue(vbNo);
+    p_->s.avisos.respuestas.enqueue(vbNo);
     Botón("cmdBaja")->click();
     QCOMPARE(Filas(QStringLiteral("Dibujos")), 1);
     QCOMPARE(Filas(QStringLiteral("DibujoIncluidoEnLibro")), 1);
@@ -555,11 +510,11 @@ void PruebaDibujo::bajaDejaElFicheroParaOtroDibujo() {
     Botón("cmdBaja")->click();
     QVERIFY(Elementos(Caja("boxFichero")).contains(QStringLiteral("perro.bmp")));
 
-    s_->avisos.limpia();
+    p_->s.avisos.limpia();
     Teclea(Caja("boxNombre"), QStringLiteral("Chucho"));
     Elige(Caja("boxFichero"), QStringLiteral("perro.bmp"));
     Botón("cmdAlta")->click();
-    QCOMPARE(s_->avisos.textos(), QStringList{QStringLiteral("¿ Dar de alta al dibujo CHUCHO ?")});
+    QCOMPARE(p_->s.avisos.textos(), QStringList{QStringLiteral("¿ Dar de alta al dibujo CHUCHO ?")});
     QCOMPARE(Dibujo(QStringLiteral("Chucho")).value("Fichero").toString(), QStringLiteral("perro.bmp"));
 }
 
@@ -574,16 +529,16 @@ void PruebaDibujo::eliminarFicheroConSusRegistros() {
     auto w = Ventana();
     Elige(Caja("boxNombre"), QStringLiteral("Perro"));
     QVERIFY(Botón("cmdEliminar")->isEnabled());
-    s_->avisos.limpia();
+    p_->s.avisos.limpia();
     Botón("cmdEliminar")->click();
 
-    QCOMPARE(s_->avisos.textos(),
+    QCOMPARE(p_->s.avisos.textos(),
              QStringList{QStringLiteral("Hay conflicto de dibujos con los siguientes objetos: \nDibujos\n"
                                         "Alumnos (se les quitará el dibujo de la cara): ANA\n"
                                         "Si no se cancela la operación serán eliminados los objetos que hagan "
                                         "referencia al fichero de dibujo. ¿ Continuar operación ?")});
-    QCOMPARE(s_->avisos.mensajes.first().estilo, vbOKCancel + vbExclamation);
-    QCOMPARE(s_->avisos.pitidos, 1);
+    QCOMPARE(p_->s.avisos.mensajes.first().estilo, vbOKCancel + vbExclamation);
+    QCOMPARE(p_->s.avisos.pitidos, 1);
     QVERIFY(!QFile::exists(Dibujos(QStringLiteral("perro.bmp"))));
     QVERIFY(Dibujo(QStringLiteral("Perro")).isEmpty());
     // Los dos alumnos siguen; ANA, sin la imagen de su cara.
@@ -596,16 +551,16 @@ void PruebaDibujo::eliminarFicheroConSusRegistros() {
     QVERIFY(!HayImagen());
     QVERIFY(!Botón("cmdEliminar")->isEnabled());
     QVERIFY(!Botón("cmdEditar")->isEnabled());
-    QVERIFY(s_->fin.textos.isEmpty());
+    QVERIFY(p_->s.fin.textos.isEmpty());
 }
 
 void PruebaDibujo::eliminarFicheroCancelado() {
     auto w = Ventana();
     Elige(Caja("boxFichero"), QStringLiteral("casa.bmp"));
-    s_->avisos.limpia();
-    s_->avisos.respuestas.enqueue(vbCancel);
+    p_->s.avisos.limpia();
+    p_->s.avisos.respuestas.enqueue(vbCancel);
     Botón("cmdEliminar")->click();
-    QCOMPARE(s_->avisos.textos(), QStringList{QStringLiteral("¿ Eliminar fichero CASA.BMP ?")});
+    QCOMPARE(p_->s.avisos.textos(), QStringList{QStringLiteral("¿ Eliminar fichero CASA.BMP ?")});
     QVERIFY(QFile::exists(Dibujos(QStringLiteral("CASA.BMP"))));
     QCOMPARE(Caja("boxFichero")->currentText(), QStringLiteral("casa.bmp"));
     QVERIFY(HayImagen());
@@ -660,7 +615,7 @@ void PruebaDibujo::eliminarFicheroNoDejaHuerfanos() {
         Botón("cmdEliminar")->click();
     }
     QVERIFY(!QFile::exists(Dibujos(QStringLiteral("perro.bmp"))));
-    QVERIFY(s_->fin.textos.isEmpty());
+    QVERIFY(p_->s.fin.textos.isEmpty());
 
     // Nada de lo que colgaba del perro y del libro; la alumna se queda con lo suyo.
     QCOMPARE(Filas(QStringLiteral("Contornos"), QStringLiteral("Dibujo"), perro), 0);
@@ -684,39 +639,28 @@ void PruebaDibujo::eliminarFicheroNoDejaHuerfanos() {
     QCOMPARE(Filas(QStringLiteral("PalabrasDigitalizadas")), 1);
 
     // El fichero del contorno que se fue queda libre para el gato.
-    s_->avisos.limpia();
+    p_->s.avisos.limpia();
     {
         frmContornoDeUnDibujo contornos;
         Elige(Control<QComboBox>(contornos, QStringLiteral("boxNombre")), QStringLiteral("Gato"));
         Elige(Control<QComboBox>(contornos, QStringLiteral("boxFichero")), QStringLiteral("casa.bmp"));
         Control<QPushButton>(contornos, QStringLiteral("cmdAlta"))->click();
     }
-    QCOMPARE(s_->avisos.textos(), QStringList{QStringLiteral("¿ Dar de alta al contorno GATO ?")});
+    QCOMPARE(p_->s.avisos.textos(), QStringList{QStringLiteral("¿ Dar de alta al contorno GATO ?")});
     QCOMPARE(Filas(QStringLiteral("Contornos"), QStringLiteral("Dibujo"), gato), 1);
     QCOMPARE(Filas(QStringLiteral("Contornos")), 1);
-    QVERIFY(s_->fin.textos.isEmpty());
+    QVERIFY(p_->s.fin.textos.isEmpty());
 }
 
 void PruebaDibujo::encontrarCopiaElDibujo() {
-    EscribeDibujo(ConstruyeRuta(fuera_, QStringLiteral("LEON.BMP")), Qt::yellow);
+    EscribeDibujo(ConstruyeRuta(p_->fuera, QStringLiteral("LEON.BMP")), Qt::yellow);
     auto w = Ventana();
-    QString título;
-    s_->presentador.manejador = [&](QDialog* d) {
-        título = d->windowTitle();
-        // El educador va a la carpeta, elige el dibujo y lo acepta.
-        auto* f = qobject_cast<frmEncontrarFichero*>(d);
-        auto* ficheros = d->findChild<QListWidget*>(QStringLiteral("filCajaDeFicheros"));
-        if (!f || !ficheros) return int(QDialog::Rejected);
-        f->EstableceDirectorio(fuera_);
-        const auto elementos = ficheros->findItems(QStringLiteral("LEON.BMP"), Qt::MatchExactly);
-        if (!elementos.isEmpty()) ficheros->setCurrentItem(elementos.first());
-        d->findChild<QPushButton*>(QStringLiteral("cmdAceptar"))->click();
-        return d->result();
-    };
+    // El educador va a la carpeta, elige el dibujo y lo acepta.
+    p_->AceptaEnElBuscador(QStringLiteral("LEON.BMP"));
     Teclea(Caja("boxNombre"), QStringLiteral("León"));
     Botón("cmdEncontrar")->click();
 
-    QCOMPARE(título, QStringLiteral("Encontrar dibujo"));
+    QCOMPARE(p_->títulosDelBuscador, QStringList{QStringLiteral("Encontrar dibujo")});
     QVERIFY(QFile::exists(Dibujos(QStringLiteral("leon.bmp"))));
     QCOMPARE(Caja("boxFichero")->currentText(), QStringLiteral("leon.bmp"));
     QVERIFY(Elementos(Caja("boxFichero")).contains(QStringLiteral("leon.bmp")));
@@ -727,15 +671,12 @@ void PruebaDibujo::encontrarCopiaElDibujo() {
 }
 
 void PruebaDibujo::encontrarCancelado() {
-    EscribeDibujo(ConstruyeRuta(fuera_, QStringLiteral("leon.bmp")));
+    EscribeDibujo(ConstruyeRuta(p_->fuera, QStringLiteral("leon.bmp")));
     auto w = Ventana();
     Elige(Caja("boxFichero"), QStringLiteral("gato.bmp"));
-    s_->presentador.manejador = [&](QDialog* d) {
-        d->findChild<QPushButton*>(QStringLiteral("cmdCancelar"))->click();
-        return d->result();
-    };
+    p_->CancelaEnElBuscador();
     Botón("cmdEncontrar")->click();
-    QCOMPARE(s_->presentador.ventanas, QStringList{QStringLiteral("frmEncontrarFichero")});
+    QCOMPARE(p_->s.presentador.ventanas, QStringList{QStringLiteral("frmEncontrarFichero")});
     QVERIFY(!QFile::exists(Dibujos(QStringLiteral("leon.bmp"))));
     QCOMPARE(Caja("boxFichero")->currentText(), QStringLiteral("gato.bmp"));
     QVERIFY(HayImagen());
@@ -755,7 +696,7 @@ void PruebaDibujo::librosDelDibujo() {
     Elige(Caja("boxNombre"), QStringLiteral("Perro"));
     QStringList loIncluyen, noLoIncluyen;
     QString nombre;
-    s_->presentador.manejador = [&](QDialog* d) {
+    p_->s.presentador.manejador = [&](QDialog* d) {
         auto* dentro = d->findChild<QListWidget*>(QStringLiteral("lstLibrosQueLoIncluyen"));
         auto* fuera = d->findChild<QListWidget*>(QStringLiteral("lstLibrosQueNoLoIncluyen"));
         loIncluyen = Elementos(dentro);
@@ -772,13 +713,13 @@ void PruebaDibujo::librosDelDibujo() {
     };
     QVERIFY(Botón("cmdLibros")->isEnabled());
     Botón("cmdLibros")->click();
-    QVERIFY2(s_->fin.textos.isEmpty(), qPrintable(s_->fin.textos.join('|')));
+    QVERIFY2(p_->s.fin.textos.isEmpty(), qPrintable(p_->s.fin.textos.join('|')));
 
-    QCOMPARE(s_->presentador.ventanas, QStringList{QStringLiteral("frmLibrosQueIncluyenADibujo")});
+    QCOMPARE(p_->s.presentador.ventanas, QStringList{QStringLiteral("frmLibrosQueIncluyenADibujo")});
     QCOMPARE(nombre, QStringLiteral("Perro"));
     QCOMPARE(loIncluyen, QStringList{QStringLiteral("Animales")});
     QCOMPARE(noLoIncluyen, (QStringList{"Casa", "Zoo"}));
-    QCOMPARE(s_->avisos.textos(), QStringList{QStringLiteral("¿ Modificar el dibujo PERRO ?")});
+    QCOMPARE(p_->s.avisos.textos(), QStringList{QStringLiteral("¿ Modificar el dibujo PERRO ?")});
     const auto filas = bd().Selecciona(QStringLiteral("SELECT Dibujo, Libro FROM DibujoIncluidoEnLibro"));
     QCOMPARE(filas.size(), 1);
     QCOMPARE(filas.first().value("Dibujo").toLongLong(), perro);
@@ -807,12 +748,12 @@ void PruebaDibujo::ventanasDeOtrasPartes() {
     // dice sin más.
     b->click();
     if (boton == QLatin1String("cmdAccesiblePor")) {
-        QVERIFY(s_->avisos.mensajes.isEmpty());
-        QCOMPARE(s_->presentador.ventanas, QStringList{QStringLiteral("frmObjetoAccesiblePor")});
+        QVERIFY(p_->s.avisos.mensajes.isEmpty());
+        QCOMPARE(p_->s.presentador.ventanas, QStringList{QStringLiteral("frmObjetoAccesiblePor")});
     } else {
-        QCOMPARE(s_->avisos.textos(), QStringList{QStringLiteral("La ventana \"") + titulo +
+        QCOMPARE(p_->s.avisos.textos(), QStringList{QStringLiteral("La ventana \"") + titulo +
                                                   QStringLiteral("\" todavía no está disponible en esta versión de LUDEX.")});
-        QCOMPARE(s_->avisos.pitidos, 1);
+        QCOMPARE(p_->s.avisos.pitidos, 1);
     }
 
     // Con la ventana asignada, la abre sobre el dibujo, con el reloj de arena puesto.
@@ -842,7 +783,7 @@ void PruebaDibujo::sonidosDelDibujo() {
     Teclea(Caja("boxNombre"), QStringLiteral("perro"));
     QString dibujo;
     int puntero = -1;
-    s_->presentador.manejador = [&](QDialog* d) {
+    p_->s.presentador.manejador = [&](QDialog* d) {
         puntero = CursorDelRatónActual();
         if (auto* caja = d->findChild<QComboBox*>(QStringLiteral("boxDibujo"))) dibujo = caja->currentText();
         return int(QDialog::Rejected);
@@ -850,10 +791,10 @@ void PruebaDibujo::sonidosDelDibujo() {
     PunteroAlConstruir alConstruir;
     Botón("cmdSonido")->click();
     QCOMPARE(alConstruir.vistos, QStringList{QStringLiteral("frmSonidosDeDibujos|%1").arg(int(PunteroDeEspera))});
-    QCOMPARE(s_->presentador.ventanas, QStringList{QStringLiteral("frmSonidosDeDibujos")});
+    QCOMPARE(p_->s.presentador.ventanas, QStringList{QStringLiteral("frmSonidosDeDibujos")});
     QCOMPARE(dibujo, QStringLiteral("Perro"));
     QCOMPARE(puntero, int(PunteroPorDefecto));  // la ventana abierta lo quitó al cargarse
-    QVERIFY(s_->fin.textos.isEmpty());
+    QVERIFY(p_->s.fin.textos.isEmpty());
 }
 
 QTEST_MAIN(PruebaDibujo)

@@ -1,5 +1,6 @@
 #include "Dobles.h"
 #include "DoblesMultimedia.h"
+#include "ÁrbolesDePrueba.h"
 
 #include "catalogue/frmEncontrarFichero.h"
 #include "common/FormatoDeVoz.h"
@@ -115,6 +116,7 @@ private slots:
     void formatoDeVoz();
     void vozEnLaVentana();
     void probar();
+    void recuerdaLaCarpetaDeCadaClase();
 
 private:
     frmEncontrarFichero& Ventana(const QString& título);
@@ -182,6 +184,8 @@ void PruebaEncontrarFichero::init() {
     Escribe(material + QStringLiteral("/sinpunto"), "x");
     Escribe(material + QStringLiteral("/.oculto.bmp"), "x");
     BorraAjusteDeInstalación(ClaveDirectorioDeDiskettes);
+    // Sin carpetas recordadas de otras pruebas.
+    QFile::remove(RutaFicheroDeAjustes());
     s = std::make_unique<ServiciosDePrueba>();
     m = std::make_unique<MultimediaDePrueba>();
     ayudas.clear();
@@ -209,8 +213,10 @@ void PruebaEncontrarFichero::tiposSegunTitulo_data() {
     QTest::addColumn<int>("ayuda");
     const QString todos = QStringLiteral("Todos los ficheros (*.*)");
     const QString wav = QStringLiteral("Ficheros WAV (*.wav)");
+    // Para los dibujos, primero todas las imágenes que se aceptan.
     QTest::newRow("dibujo") << TítuloEncontrarDibujo
-                            << QStringList{QStringLiteral("Bit Maps (*.bmp)"), QStringLiteral("Iconos (*.ico)"), todos,
+                            << QStringList{QStringLiteral("Imágenes (*.bmp *.png *.jpg *.jpeg *.ico)"),
+                                           QStringLiteral("Bit Maps (*.bmp)"), QStringLiteral("Iconos (*.ico)"), todos,
                                            QStringLiteral("Imágenes PNG (*.png)"),
                                            QStringLiteral("Imágenes JPEG (*.jpg)")}
                             << true << false << 1230;
@@ -270,15 +276,21 @@ void PruebaEncontrarFichero::tituloDesconocido() {
 }
 
 void PruebaEncontrarFichero::patronSinMayusculas() {
+    GuardaImagen(material + QStringLiteral("/retrato.JPEG"), "JPG");
     Ventana(TítuloEncontrarDibujo);
-    // Ni ocultos ni directorios; las mayúsculas no cuentan para el patrón.
+    // De partida, todas las imágenes que se aceptan; ni ocultos ni directorios; las
+    // mayúsculas no cuentan para el patrón.
+    QCOMPARE(Nombre()->text(), QStringLiteral("*.bmp *.png *.jpg *.jpeg *.ico"));
+    QCOMPARE(Elementos(Ficheros()),
+             (QStringList{"falso.bmp", "foto.jpg", "foto.png", "GATO.BMP", "icono.ico", "perro.bmp", "retrato.JPEG"}));
+    EligeTipo(QStringLiteral("Bit Maps (*.bmp)"));
     QCOMPARE(Elementos(Ficheros()),
              (QStringList{QStringLiteral("falso.bmp"), QStringLiteral("GATO.BMP"), QStringLiteral("perro.bmp")}));
     EligeTipo(QStringLiteral("Todos los ficheros (*.*)"));
     QCOMPARE(Nombre()->text(), QStringLiteral("*.*"));
     QVERIFY(Elementos(Ficheros()).contains(QStringLiteral("sinpunto")));
     QVERIFY(Elementos(Ficheros()).contains(QStringLiteral("plano.wmf")));
-    QCOMPARE(Ficheros()->count(), 12);
+    QCOMPARE(Ficheros()->count(), 13);
     EligeTipo(QStringLiteral("Imágenes PNG (*.png)"));
     QCOMPARE(Elementos(Ficheros()), QStringList{QStringLiteral("foto.png")});
 }
@@ -293,6 +305,9 @@ void PruebaEncontrarFichero::validez_data() {
     QTest::newRow("ico") << TítuloEncontrarDibujo << "icono.ico" << true;
     QTest::newRow("png") << TítuloEncontrarDibujo << "foto.png" << true;
     QTest::newRow("jpg") << TítuloEncontrarDibujo << "foto.jpg" << true;
+    QTest::newRow("jpeg") << TítuloEncontrarDibujo << "retrato.JPEG" << true;
+    // El nombre del mensaje, tal como es en el disco.
+    QTest::newRow("WAV como dibujo") << TítuloEncontrarDibujo << "sonido.WAV" << false;
     QTest::newRow("sin extensión") << TítuloEncontrarDibujo << "sinpunto" << false;
     QTest::newRow("wav como dibujo") << TítuloEncontrarDibujo << "voz.wav" << false;
     QTest::newRow("sonido") << TítuloEncontrarSonido << "sonido.WAV" << true;
@@ -305,6 +320,7 @@ void PruebaEncontrarFichero::validez() {
     QFETCH(QString, titulo);
     QFETCH(QString, fichero);
     QFETCH(bool, aceptado);
+    GuardaImagen(material + QStringLiteral("/retrato.JPEG"), "JPG");
     Ventana(titulo);
     EligeTipo(QStringLiteral("Todos los ficheros (*.*)"));
     Elige(fichero);
@@ -321,7 +337,7 @@ void PruebaEncontrarFichero::validez() {
         QCOMPARE(Nombre()->text(), material + QLatin1Char('/') + fichero);
     } else {
         QCOMPARE(s->avisos.textos(),
-                 QStringList{QStringLiteral("El fichero ") + fichero.toUpper() + QStringLiteral(" no es un fichero válido")});
+                 QStringList{QStringLiteral("El fichero ") + fichero + QStringLiteral(" no es un fichero válido")});
         QCOMPARE(s->avisos.mensajes.first().estilo, int(vbExclamation));
         QCOMPARE(s->avisos.pitidos, 1);
         QVERIFY(ventana->isVisible());
@@ -336,13 +352,13 @@ void PruebaEncontrarFichero::noEsDibujo() {
     QVERIFY(s->avisos.mensajes.isEmpty());
 
     Elige(QStringLiteral("falso.bmp"));
-    QCOMPARE(s->avisos.textos(), QStringList{QStringLiteral("El fichero FALSO.BMP no es un fichero gráfico")});
+    QCOMPARE(s->avisos.textos(), QStringList{QStringLiteral("El fichero falso.bmp no es un fichero gráfico")});
     QVERIFY(Imagen()->pixmap().isNull());
 
     // Tampoco se puede aceptar: un dibujo que no se ve no entra en el catálogo.
     s->avisos.limpia();
     Botón("cmdAceptar")->click();
-    QCOMPARE(s->avisos.textos(), QStringList{QStringLiteral("El fichero FALSO.BMP no es un fichero gráfico")});
+    QCOMPARE(s->avisos.textos(), QStringList{QStringLiteral("El fichero falso.bmp no es un fichero gráfico")});
     QVERIFY(ventana->isVisible());
     QCOMPARE(Nombre()->text(), QStringLiteral("falso.bmp"));
 }
@@ -374,7 +390,7 @@ void PruebaEncontrarFichero::cancelarYVolverAUsar() {
     s->presentador.manejador = [this, f](QDialog* d) {
         [&] {
             QCOMPARE(d, f);
-            QCOMPARE(Tipos()->currentText(), QStringLiteral("Bit Maps (*.bmp)"));
+            QCOMPARE(Tipos()->currentText(), TipoTodasLasImágenes);
             f->EstableceDirectorio(material);
             Elige(QStringLiteral("GATO.BMP"));
             Botón("cmdAceptar")->click();
@@ -393,7 +409,7 @@ void PruebaEncontrarFichero::cancelarYVolverAUsar() {
         return d->result();
     };
     f->show();
-    QCOMPARE(Nombre()->text(), QStringLiteral("*.bmp"));
+    QCOMPARE(Nombre()->text(), QStringLiteral("*.bmp *.png *.jpg *.jpeg *.ico"));
     QCOMPARE(f->Encuentra(TítuloEncontrarDibujo), QString());
     QCOMPARE(Nombre()->text(), QString());
     QCOMPARE(s->presentador.ventanas, (QStringList{QStringLiteral("frmEncontrarFichero"),
@@ -415,7 +431,7 @@ void PruebaEncontrarFichero::escribirHabilitaAceptar_data() {
     QTest::newRow("de la lista") << "perro.bmp" << true;
     QTest::newRow("otras mayúsculas") << "gato.bmp" << true;
     QTest::newRow("a medias") << "perro.bm" << false;
-    QTest::newRow("de otro tipo") << "foto.png" << false;
+    QTest::newRow("de otro tipo") << "voz.wav" << false;
     QTest::newRow("vacío") << "" << false;
 }
 
@@ -446,7 +462,7 @@ void PruebaEncontrarFichero::intro() {
     QTest::keyClicks(Nombre(), QStringLiteral("nada.bmp"));
     QTest::keyClick(Nombre(), Qt::Key_Return);
     QCOMPARE(s->avisos.textos(),
-             QStringList{QStringLiteral("El fichero NADA.BMP no se encuentra disponible en el directorio actual")});
+             QStringList{QStringLiteral("El fichero nada.bmp no se encuentra disponible en el directorio actual")});
     QVERIFY(Imagen()->pixmap().isNull());
     QVERIFY(ventana->isVisible());
 
@@ -518,7 +534,7 @@ void PruebaEncontrarFichero::lugares() {
     QCOMPARE(s->avisos.pitidos, 1);
     QCOMPARE(Lugares()->currentText(), QStringLiteral("Carpeta personal"));
     QCOMPARE(ventana->DirectorioActual(), material);
-    QCOMPARE(Ficheros()->count(), 3);
+    QCOMPARE(Ficheros()->count(), 6);
 
     // Con el diskette puesto, se va a él.
     s->avisos.limpia();
@@ -623,7 +639,7 @@ void PruebaEncontrarFichero::probar() {
     EligeTipo(QStringLiteral("Todos los ficheros (*.*)"));
     Elige(QStringLiteral("premio.avi"));
     Botón("cmdProbar")->click();
-    QCOMPARE(s->avisos.textos(), QStringList{QStringLiteral("El fichero PREMIO.AVI no es un fichero válido")});
+    QCOMPARE(s->avisos.textos(), QStringList{QStringLiteral("El fichero premio.avi no es un fichero válido")});
     QCOMPARE(m->audio.reproducidos.size(), 1);
 
     // La secuencia se ve en el propio MMControl, esperando a que acabe.
@@ -642,6 +658,46 @@ void PruebaEncontrarFichero::probar() {
     Botón("cmdProbar")->click();
     QCOMPARE(s->avisos.textos(), QStringList{TextoDeErrorMCI(errMCIFicheroNoVálido)});
     QVERIFY(s->avisos.pitidos >= 1);
+}
+
+void PruebaEncontrarFichero::recuerdaLaCarpetaDeCadaClase() {
+    const QString sub = material + QStringLiteral("/sub");
+    // Un dibujo aceptado en una subcarpeta...
+    Ventana(TítuloEncontrarDibujo);
+    QVERIFY(ventana->EstableceDirectorio(sub));
+    Elige(QStringLiteral("dentro.bmp"));
+    Botón("cmdAceptar")->click();
+    QCOMPARE(ventana->result(), int(QDialog::Accepted));
+    // ...y un sonido cancelado en el material.
+    ventana = std::make_unique<frmEncontrarFichero>();
+    ventana->setWindowTitle(TítuloEncontrarSonido);
+    ventana->show();
+    QCOMPARE(ventana->DirectorioActual(), QDir::cleanPath(casa));
+    QVERIFY(ventana->EstableceDirectorio(material));
+    Botón("cmdCancelar")->click();
+
+    // Otra ventana, como en otra sesión: cada clase empieza donde se quedó la suya.
+    const QStringList ajustes = QString::fromUtf8(Lee(RutaFicheroDeAjustes())).split(u'\n');
+    QVERIFY2(ajustes.contains(QStringLiteral("CarpetaDeDibujos=") + sub), qPrintable(ajustes.join('|')));
+    const QList<std::pair<QString, QString>> casos{{TítuloEncontrarDibujo, sub},
+                                                   {TítuloEncontrarSonido, material},
+                                                   {TítuloEncontrarSecuenciaAVI, QDir::cleanPath(casa)}};
+    for (const auto& [título, carpeta] : casos) {
+        ventana = std::make_unique<frmEncontrarFichero>();
+        ventana->setWindowTitle(título);
+        ventana->show();
+        QCOMPARE(ventana->DirectorioActual(), carpeta);
+        ventana->hide();
+    }
+
+    // Una carpeta recordada que ya no está: la carpeta personal, sin avisos.
+    QVERIFY(QDir(sub).removeRecursively());
+    ventana = std::make_unique<frmEncontrarFichero>();
+    ventana->setWindowTitle(TítuloEncontrarDibujo);
+    ventana->show();
+    QCOMPARE(ventana->DirectorioActual(), QDir::cleanPath(casa));
+    QVERIFY(s->avisos.mensajes.isEmpty());
+    QVERIFY(s->fin.textos.isEmpty());
 }
 
 QTEST_MAIN(PruebaEncontrarFichero)

@@ -1,9 +1,8 @@
 // Las dos ventanas de sonidos: los sonidos de cada evento (frmEventos) y el sonido de
 // cada dibujo (frmSonidosDeDibujos), manejadas como lo haría un educador sobre un
 // fichero LUDEX de verdad en un directorio temporal.
-#include "Dobles.h"
-#include "DoblesMultimedia.h"
-#include "EntornoDePrueba.h"
+#include "PruebaDeCatalogo.h"
+#include "ÁrbolesDePrueba.h"
 
 #include "catalogue/frmEncontrarFichero.h"
 #include "catalogue/frmEventos.h"
@@ -21,51 +20,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 #include <set>
 
 namespace {
-
-template <class T>
-T* Control(QWidget& w, const char* nombre) {
-    T* c = w.findChild<T*>(QString::fromUtf8(nombre));
-    if (!c) qFatal("Falta el control %s", nombre);
-    return c;
-}
-QPushButton* Botón(QWidget& w, const char* nombre) { return Control<QPushButton>(w, nombre); }
-QComboBox* Combo(QWidget& w, const char* nombre) { return Control<QComboBox>(w, nombre); }
-QListWidget* Lista(QWidget& w, const char* nombre) { return Control<QListWidget>(w, nombre); }
-
-void Elige(QComboBox* caja, const QString& texto) {
-    const int i = caja->findText(texto);
-    QVERIFY2(i >= 0, qPrintable(texto));
-    caja->setCurrentIndex(i);
-    emit caja->activated(i);
-}
-QListWidgetItem* Elemento(QListWidget* lista, const QString& texto) {
-    return lista->findItems(texto, Qt::MatchExactly).value(0);
-}
-// Un clic: en las listas de elección múltiple elige o deja el elemento.
-void Clic(QListWidget* lista, const QString& texto) {
-    QListWidgetItem* e = Elemento(lista, texto);
-    QVERIFY2(e, qPrintable(texto));
-    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualItemRect(e).center());
-}
-void DobleClic(QListWidget* lista, const QString& texto) {
-    QListWidgetItem* e = Elemento(lista, texto);
-    QVERIFY2(e, qPrintable(texto));
-    QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {}, lista->visualItemRect(e).center());
-}
-void PulsaIntro(QComboBox* caja) { QTest::keyClick(caja->lineEdit(), Qt::Key_Return); }
-
-QByteArray Lee(const QString& ruta) {
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Las filas de Sonidos como "fichero:evento".
 std::set<QString> FilasDeSonidos() {
@@ -82,6 +42,9 @@ QString SonidoDe(const QString& dibujo) {
 const QString preguntaDeDibujos =
     QStringLiteral(" es el sonido de uno o de varios dibujos. Si se elimina, esos dibujos se quedarán sin sonido. "
                    "¿ Eliminar fichero ?");
+const QString preguntaDeAmbos = QStringLiteral(
+    " es el sonido de uno o de varios dibujos y está asignado a uno o a varios sonidos. Si se elimina, esos dibujos se "
+    "quedarán sin sonido y se eliminará también el/los sonidos relacionados. ¿ Eliminar fichero ?");
 const QString preguntaDeSonidos = QStringLiteral(
     " está asignado a uno o a varios sonidos. Si se elimina se eliminará también el/los sonidos relacionados. "
     "¿ Eliminar fichero ?");
@@ -91,7 +54,6 @@ const QString preguntaDeSonidos = QStringLiteral(
 class PruebaSonidos : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -115,35 +77,14 @@ private slots:
     void encontrarSonidoDeDibujo();
 
 private:
-    void AceptaEnElBuscador(const QString& fichero);
-
-    QTemporaryDir casa_;
-    std::unique_ptr<ServiciosDePrueba> s_;
-    std::unique_ptr<MultimediaDePrueba> m_;
-    std::unique_ptr<EntornoDePrueba> e_;
-    QString fuera_;
-    QStringList títulosDelBuscador_;
+    std::unique_ptr<PruebaDeCatálogo> p_;
 };
 
-void PruebaSonidos::initTestCase() {
-    QStandardPaths::setTestModeEnabled(true);
-    QVERIFY(casa_.isValid());
-    qputenv("HOME", QFile::encodeName(casa_.path()));
-}
-
 void PruebaSonidos::init() {
-    s_ = std::make_unique<ServiciosDePrueba>();
-    m_ = std::make_unique<MultimediaDePrueba>();
-    e_ = std::make_unique<EntornoDePrueba>();
-    QVERIFY(e_->válido());
-    fuera_ = e_->CreaDirectorio(QStringLiteral("fuera"));
-    QVERIFY(!fuera_.isEmpty());
-    e_->CreaFichero();
-    títulosDelBuscador_.clear();
-
+    p_ = std::make_unique<PruebaDeCatálogo>();
+    QVERIFY(p_->válido());
     for (const char* f : {"ladrido.wav", "maullido.wav", "aplauso.wav", "fin.wav", "ole.wav"})
         QVERIFY(EscribeFichero(ConstruyeRuta(RutaSonidos, f), QByteArray("sonido ") + f));
-    EntornoDePrueba::ActivaEducador();
     Alta("Dibujos", {{"Nombre", "Perro"}, {"Sonido", "ladrido.wav"}, {"FechaAlta", "01/02/2026"}});
     Alta("Dibujos", {{"Nombre", "Gato"}, {"Sonido", "perdido.wav"}, {"FechaAlta", "01/02/2026"}});
     Alta("Dibujos", {{"Nombre", "Pez"}, {"FechaAlta", "01/02/2026"}});
@@ -152,28 +93,7 @@ void PruebaSonidos::init() {
         Alta("Sonidos", {{"Nombre", nombre}, {"Evento", evento}});
 }
 
-void PruebaSonidos::cleanup() {
-    e_.reset();
-    EstableceCursorDelRatón(PunteroPorDefecto);
-    m_.reset();
-    s_.reset();
-}
-
-void PruebaSonidos::AceptaEnElBuscador(const QString& fichero) {
-    s_->presentador.manejador = [this, fichero](QDialog* d) {
-        auto* buscador = qobject_cast<frmEncontrarFichero*>(d);
-        if (!buscador) return int(QDialog::Rejected);
-        títulosDelBuscador_.append(buscador->windowTitle());
-        buscador->show();
-        buscador->EstableceDirectorio(fuera_);
-        auto* ficheros = Lista(*buscador, "filCajaDeFicheros");
-        const auto encontrados = ficheros->findItems(fichero, Qt::MatchExactly);
-        if (encontrados.isEmpty()) return int(QDialog::Rejected);
-        ficheros->setCurrentItem(encontrados.first());
-        Botón(*buscador, "cmdAceptar")->click();
-        return buscador->result();
-    };
-}
+void PruebaSonidos::cleanup() { p_.reset(); }
 
 // ---------------------------------------------------------------- eventos
 
@@ -191,7 +111,7 @@ void PruebaSonidos::cargaDeEventos() {
     QVERIFY(!Botón(w, "cmdProbar")->isEnabled());
     QVERIFY(!Botón(w, "cmdEliminar")->isEnabled());
     QVERIFY(Botón(w, "cmdRefrescar")->isEnabled());
-    QVERIFY(s_->avisos.mensajes.isEmpty());
+    QVERIFY(p_->s.avisos.mensajes.isEmpty());
 }
 
 void PruebaSonidos::eligeEvento_data() {
@@ -218,8 +138,8 @@ void PruebaSonidos::eligeEvento() {
     QCOMPARE(Elementos(Lista(w, "lstSonidosNoIncluidos")), resto);
     QVERIFY(Elegidos(Lista(w, "lstSonidosNoIncluidos")).isEmpty());
     QVERIFY(Elegidos(Lista(w, "lstSonidosIncluidos")).isEmpty());
-    QCOMPARE(s_->avisos.textos(), avisos);
-    QCOMPARE(s_->avisos.pitidos, avisos.size());
+    QCOMPARE(p_->s.avisos.textos(), avisos);
+    QCOMPARE(p_->s.avisos.pitidos, avisos.size());
     QVERIFY(Botón(w, "cmdEditar")->isEnabled());
 }
 
@@ -235,7 +155,7 @@ void PruebaSonidos::editarGuardaExactamenteLosIncluidos() {
     QCOMPARE(Elementos(dentro), (QStringList{"ladrido.wav", "maullido.wav", "ole.wav"}));
     QCOMPARE(Elementos(fuera), (QStringList{"aplauso.wav", "fin.wav"}));
     Botón(w, "cmdEditar")->click();
-    QCOMPARE(s_->avisos.textos(), QStringList{QStringLiteral("¿ Modificar el evento ÉXITO ?")});
+    QCOMPARE(p_->s.avisos.textos(), QStringList{QStringLiteral("¿ Modificar el evento ÉXITO ?")});
     const std::set<QString> esperadas{"ladrido.wav:2", "maullido.wav:2", "ole.wav:2",
                                       "fin.wav:6",     "perdido.wav:0",  "ole.wav:4"};
     QCOMPARE(FilasDeSonidos(), esperadas);
@@ -244,13 +164,13 @@ void PruebaSonidos::editarGuardaExactamenteLosIncluidos() {
     QCOMPARE(FilasDeSonidos(), esperadas);
     // Con "No" no cambia nada.
     DobleClic(dentro, QStringLiteral("ole.wav"));
-    s_->avisos.respuestas.enqueue(vbNo);
+    p_->s.avisos.respuestas.enqueue(vbNo);
     Botón(w, "cmdEditar")->click();
     QCOMPARE(FilasDeSonidos(), esperadas);
     // Refrescar enseña lo guardado.
     Botón(w, "cmdRefrescar")->click();
     QCOMPARE(Elementos(dentro), (QStringList{"ladrido.wav", "maullido.wav", "ole.wav"}));
-    QVERIFY(s_->fin.textos.isEmpty());
+    QVERIFY(p_->s.fin.textos.isEmpty());
 }
 
 void PruebaSonidos::probarElUltimoElegido() {
@@ -263,27 +183,27 @@ void PruebaSonidos::probarElUltimoElegido() {
     Clic(Lista(w, "lstSonidosNoIncluidos"), QStringLiteral("ole.wav"));
     Botón(w, "cmdProbar")->click();
     QStringList sonados;
-    for (const QString& f : m_->audio.ficheros()) sonados.append(QFileInfo(f).fileName());
+    for (const QString& f : p_->m.audio.ficheros()) sonados.append(QFileInfo(f).fileName());
     QCOMPARE(sonados, (QStringList{"ladrido.wav", "ole.wav"}));
 }
 
 void PruebaSonidos::encontrarSonidoDeEvento() {
-    QVERIFY(EscribeFichero(ConstruyeRuta(fuera_, "FIN.WAV"), "otro fin"));
-    QVERIFY(EscribeFichero(ConstruyeRuta(fuera_, "TAMBOR.WAV"), "tambor"));
+    QVERIFY(EscribeFichero(ConstruyeRuta(p_->fuera, "FIN.WAV"), "otro fin"));
+    QVERIFY(EscribeFichero(ConstruyeRuta(p_->fuera, "TAMBOR.WAV"), "tambor"));
     frmEventos w;
     Elige(Combo(w, "boxEvento"), QStringLiteral("Fin de sesión"));
     // Uno que ya está (en la lista de incluidos): no se copia nada.
-    AceptaEnElBuscador(QStringLiteral("FIN.WAV"));
+    p_->AceptaEnElBuscador(QStringLiteral("FIN.WAV"));
     Botón(w, "cmdEncontrar")->click();
-    QCOMPARE(títulosDelBuscador_, QStringList{TítuloEncontrarSonido});
-    QCOMPARE(s_->avisos.textos(), QStringList{"Fichero ya disponible anteriormente"});
+    QCOMPARE(p_->títulosDelBuscador, QStringList{TítuloEncontrarSonido});
+    QCOMPARE(p_->s.avisos.textos(), QStringList{"Fichero ya disponible anteriormente"});
     QCOMPARE(Lee(ConstruyeRuta(RutaSonidos, "fin.wav")), QByteArray("sonido fin.wav"));
     QCOMPARE(Elementos(Lista(w, "lstSonidosIncluidos")), QStringList{"fin.wav"});
     // Uno nuevo: al directorio y a "no incluidos".
-    s_->avisos.limpia();
-    AceptaEnElBuscador(QStringLiteral("TAMBOR.WAV"));
+    p_->s.avisos.limpia();
+    p_->AceptaEnElBuscador(QStringLiteral("TAMBOR.WAV"));
     Botón(w, "cmdEncontrar")->click();
-    QVERIFY(s_->avisos.mensajes.isEmpty());
+    QVERIFY(p_->s.avisos.mensajes.isEmpty());
     QCOMPARE(Lee(ConstruyeRuta(RutaSonidos, "tambor.wav")), QByteArray("tambor"));
     QCOMPARE(Elementos(Lista(w, "lstSonidosNoIncluidos")),
              (QStringList{"aplauso.wav", "ladrido.wav", "maullido.wav", "ole.wav", "tambor.wav"}));
@@ -297,7 +217,7 @@ void PruebaSonidos::eliminarSonidosElegidos() {
     QVERIFY(Botón(w, "cmdEliminar")->isEnabled());
     Botón(w, "cmdEliminar")->click();
     // Sólo pregunta por el que tiene filas de eventos; el otro se va sin preguntar.
-    QCOMPARE(s_->avisos.textos(), QStringList{QStringLiteral("El fichero FIN.WAV") + preguntaDeSonidos});
+    QCOMPARE(p_->s.avisos.textos(), QStringList{QStringLiteral("El fichero FIN.WAV") + preguntaDeSonidos});
     QVERIFY(!QFile::exists(ConstruyeRuta(RutaSonidos, "fin.wav")));
     QVERIFY(!QFile::exists(ConstruyeRuta(RutaSonidos, "maullido.wav")));
     QCOMPARE(FilasDeSonidos(),
@@ -305,8 +225,8 @@ void PruebaSonidos::eliminarSonidosElegidos() {
     QCOMPARE(Elementos(Lista(w, "lstSonidosNoIncluidos")), (QStringList{"aplauso.wav", "ladrido.wav", "ole.wav"}));
 
     // Cancelar deja el fichero y sus filas.
-    s_->avisos.limpia();
-    s_->avisos.respuestas.enqueue(vbCancel);
+    p_->s.avisos.limpia();
+    p_->s.avisos.respuestas.enqueue(vbCancel);
     Elige(Combo(w, "boxEvento"), QStringLiteral("Muchos éxitos"));
     Clic(Lista(w, "lstSonidosIncluidos"), QStringLiteral("ole.wav"));
     Botón(w, "cmdEliminar")->click();
@@ -316,33 +236,44 @@ void PruebaSonidos::eliminarSonidosElegidos() {
 }
 
 void PruebaSonidos::eliminarSonidoDeUnDibujo_data() {
-    QTest::addColumn<int>("respuestaDibujos");
-    QTest::addColumn<int>("respuestaSonidos");
+    QTest::addColumn<QString>("fichero");
+    QTest::addColumn<int>("respuesta");
+    QTest::addColumn<QString>("pregunta");
     QTest::addColumn<bool>("eliminado");
-    QTest::newRow("aceptando las dos") << int(vbOK) << int(vbOK) << true;
-    QTest::newRow("cancelando la de los dibujos") << int(vbCancel) << 0 << false;
-    QTest::newRow("cancelando la de los eventos") << int(vbOK) << int(vbCancel) << false;
+    // Un fichero, una pregunta: con los dos usos cuando los tiene.
+    QTest::newRow("de un dibujo y de un evento, aceptando")
+        << "ladrido.wav" << int(vbOK) << QString("El fichero LADRIDO.WAV" + preguntaDeAmbos) << true;
+    QTest::newRow("de un dibujo y de un evento, cancelando")
+        << "ladrido.wav" << int(vbCancel) << QString("El fichero LADRIDO.WAV" + preguntaDeAmbos) << false;
+    QTest::newRow("sólo de un dibujo, aceptando")
+        << "maullido.wav" << int(vbOK) << QString("El fichero MAULLIDO.WAV" + preguntaDeDibujos) << true;
+    QTest::newRow("sólo de un evento, aceptando")
+        << "aplauso.wav" << int(vbOK) << QString("El fichero APLAUSO.WAV" + preguntaDeSonidos) << true;
+    QTest::newRow("sólo de un evento, cancelando")
+        << "aplauso.wav" << int(vbCancel) << QString("El fichero APLAUSO.WAV" + preguntaDeSonidos) << false;
 }
 
 void PruebaSonidos::eliminarSonidoDeUnDibujo() {
-    QFETCH(int, respuestaDibujos);
-    QFETCH(int, respuestaSonidos);
+    QFETCH(QString, fichero);
+    QFETCH(int, respuesta);
+    QFETCH(QString, pregunta);
     QFETCH(bool, eliminado);
+    if (fichero == QLatin1String("maullido.wav"))
+        Alta("Dibujos", {{"Nombre", "Gata"}, {"Sonido", "maullido.wav"}, {"FechaAlta", "01/02/2026"}});
+    const auto filasAntes = FilasDeSonidos().count(fichero + ":2");
     frmEventos w;
     w.show();
-    s_->avisos.respuestas.enqueue(respuestaDibujos);
-    if (respuestaSonidos) s_->avisos.respuestas.enqueue(respuestaSonidos);
-    Clic(Lista(w, "lstSonidosNoIncluidos"), QStringLiteral("ladrido.wav"));
+    p_->s.avisos.respuestas.enqueue(respuesta);
+    Clic(Lista(w, "lstSonidosNoIncluidos"), fichero);
     Botón(w, "cmdEliminar")->click();
-    QStringList preguntas{QStringLiteral("El fichero LADRIDO.WAV") + preguntaDeDibujos};
-    if (respuestaSonidos) preguntas.append(QStringLiteral("El fichero LADRIDO.WAV") + preguntaDeSonidos);
-    QCOMPARE(s_->avisos.textos(), preguntas);
-    QCOMPARE(QFile::exists(ConstruyeRuta(RutaSonidos, "ladrido.wav")), !eliminado);
-    QCOMPARE(FilasDeSonidos().count("ladrido.wav:2"), eliminado ? 0u : 1u);
-    // El perro se queda sin sonido sólo si el fichero se fue.
-    QCOMPARE(SonidoDe(QStringLiteral("Perro")), eliminado ? QString() : QStringLiteral("ladrido.wav"));
+    QCOMPARE(p_->s.avisos.textos(), QStringList{pregunta});
+    QCOMPARE(QFile::exists(ConstruyeRuta(RutaSonidos, fichero)), !eliminado);
+    QCOMPARE(FilasDeSonidos().count(fichero + ":2"), eliminado ? 0u : filasAntes);
+    // El perro se queda sin sonido sólo si su fichero se fue.
+    const bool perroSinSonido = eliminado && fichero == QLatin1String("ladrido.wav");
+    QCOMPARE(SonidoDe(QStringLiteral("Perro")), perroSinSonido ? QString() : QStringLiteral("ladrido.wav"));
     QCOMPARE(SonidoDe(QStringLiteral("Gato")), QStringLiteral("perdido.wav"));
-    QVERIFY(s_->fin.textos.isEmpty());
+    QVERIFY(p_->s.fin.textos.isEmpty());
 }
 
 // ---------------------------------------------------------------- sonidos de dibujos
@@ -368,14 +299,14 @@ void PruebaSonidos::cargaYDibujoConSonido() {
     Lista(w, "lstSonidos")->setCurrentItem(Elemento(Lista(w, "lstSonidos"), QStringLiteral("ole.wav")));
     QVERIFY(Botón(w, "cmdEditar")->isEnabled());
     Botón(w, "cmdEditar")->click();
-    QCOMPARE(s_->avisos.textos(), QStringList{QStringLiteral("¿ Modificar el dibujo PEZ ?")});
+    QCOMPARE(p_->s.avisos.textos(), QStringList{QStringLiteral("¿ Modificar el dibujo PEZ ?")});
     QCOMPARE(SonidoDe(QStringLiteral("Pez")), QStringLiteral("ole.wav"));
     const auto f = Filas(QStringLiteral("SELECT * FROM \"Dibujos\" WHERE \"Nombre\" = 'Pez'"));
     QCOMPARE(f[0].value("FechaMod").toString(), QStringLiteral("05/03/2026"));
     QCOMPARE(f[0].value("EducadorMod").toInt(), 1);
 
     // Con "No", no.
-    s_->avisos.respuestas.enqueue(vbNo);
+    p_->s.avisos.respuestas.enqueue(vbNo);
     Lista(w, "lstSonidos")->setCurrentItem(Elemento(Lista(w, "lstSonidos"), QStringLiteral("fin.wav")));
     Botón(w, "cmdEditar")->click();
     QCOMPARE(SonidoDe(QStringLiteral("Pez")), QStringLiteral("ole.wav"));
@@ -384,18 +315,18 @@ void PruebaSonidos::cargaYDibujoConSonido() {
 void PruebaSonidos::dibujoConSonidoDesaparecido() {
     frmSonidosDeDibujos w;
     Elige(Combo(w, "boxDibujo"), QStringLiteral("Gato"));
-    QCOMPARE(s_->avisos.textos(),
+    QCOMPARE(p_->s.avisos.textos(),
              QStringList{"El fichero PERDIDO.WAV no se ha encontrado en la ruta correspondiente a los sonidos"});
-    QCOMPARE(s_->avisos.pitidos, 1);
+    QCOMPARE(p_->s.avisos.pitidos, 1);
     QVERIFY(Elegidos(Lista(w, "lstSonidos")).isEmpty());
     QVERIFY(!Botón(w, "cmdEditar")->isEnabled());
 
     // Uno que se quita del directorio con la ventana abierta no se asigna.
-    s_->avisos.limpia();
+    p_->s.avisos.limpia();
     QVERIFY(QFile::remove(ConstruyeRuta(RutaSonidos, "fin.wav")));
     Lista(w, "lstSonidos")->setCurrentItem(Elemento(Lista(w, "lstSonidos"), QStringLiteral("fin.wav")));
     Botón(w, "cmdEditar")->click();
-    QCOMPARE(s_->avisos.textos(),
+    QCOMPARE(p_->s.avisos.textos(),
              QStringList{"El fichero FIN.WAV no se ha encontrado en la ruta correspondiente a los sonidos"});
     QCOMPARE(SonidoDe(QStringLiteral("Gato")), QStringLiteral("perdido.wav"));
     QVERIFY(!Elementos(Lista(w, "lstSonidos")).contains("fin.wav"));
@@ -408,8 +339,8 @@ void PruebaSonidos::probarSonidoDeDibujo() {
     sonidos->setCurrentItem(Elemento(sonidos, QStringLiteral("maullido.wav")));
     Botón(w, "cmdProbarSonido")->click();
     emit sonidos->itemDoubleClicked(Elemento(sonidos, QStringLiteral("maullido.wav")));
-    QCOMPARE(m_->audio.reproducidos.size(), 2);
-    for (const SonidoReproducido& r : m_->audio.reproducidos) {
+    QCOMPARE(p_->m.audio.reproducidos.size(), 2);
+    for (const SonidoReproducido& r : p_->m.audio.reproducidos) {
         QCOMPARE(r.fichero, ConstruyeRuta(RutaSonidos, "maullido.wav"));
         QVERIFY(r.existía);
     }
@@ -423,18 +354,18 @@ void PruebaSonidos::eligeDibujoDesdeQuienAbre() {
     // Un dibujo que no está se queda escrito, sin mensaje; Intro sí lo dice.
     w.EligeDibujo(QStringLiteral("Vaca"));
     QCOMPARE(Combo(w, "boxDibujo")->currentText(), QStringLiteral("Vaca"));
-    QVERIFY(s_->avisos.mensajes.isEmpty());
+    QVERIFY(p_->s.avisos.mensajes.isEmpty());
     QVERIFY(!Botón(w, "cmdEditar")->isEnabled());
     PulsaIntro(Combo(w, "boxDibujo"));
-    QCOMPARE(s_->avisos.textos(), QStringList{"El dibujo VACA no está disponible"});
+    QCOMPARE(p_->s.avisos.textos(), QStringList{"El dibujo VACA no está disponible"});
 }
 
 void PruebaSonidos::eliminarSonidoDesdeLosDibujos() {
     frmSonidosDeDibujos w;
     Elige(Combo(w, "boxDibujo"), QStringLiteral("Perro"));
     Botón(w, "cmdEliminarSonido")->click();
-    QCOMPARE(s_->avisos.mensajes.size(), 1);
-    QVERIFY(s_->avisos.mensajes[0].texto.startsWith(
+    QCOMPARE(p_->s.avisos.mensajes.size(), 1);
+    QVERIFY(p_->s.avisos.mensajes[0].texto.startsWith(
         QStringLiteral("Hay conflicto de dibujos con los siguientes objetos: \nSonidos")));
     QVERIFY(!QFile::exists(ConstruyeRuta(RutaSonidos, "ladrido.wav")));
     QCOMPARE(FilasDeSonidos().count("ladrido.wav:2"), 0u);
@@ -444,12 +375,12 @@ void PruebaSonidos::eliminarSonidoDesdeLosDibujos() {
 }
 
 void PruebaSonidos::encontrarSonidoDeDibujo() {
-    QVERIFY(EscribeFichero(ConstruyeRuta(fuera_, "GUAU.WAV"), "guau"));
+    QVERIFY(EscribeFichero(ConstruyeRuta(p_->fuera, "GUAU.WAV"), "guau"));
     frmSonidosDeDibujos w;
     Elige(Combo(w, "boxDibujo"), QStringLiteral("Pez"));
-    AceptaEnElBuscador(QStringLiteral("GUAU.WAV"));
+    p_->AceptaEnElBuscador(QStringLiteral("GUAU.WAV"));
     Botón(w, "cmdEncontrarSonido")->click();
-    QCOMPARE(títulosDelBuscador_, QStringList{TítuloEncontrarSonido});
+    QCOMPARE(p_->títulosDelBuscador, QStringList{TítuloEncontrarSonido});
     QCOMPARE(Lee(ConstruyeRuta(RutaSonidos, "guau.wav")), QByteArray("guau"));
     QCOMPARE(Elegidos(Lista(w, "lstSonidos")), QStringList{"guau.wav"});
     QVERIFY(Botón(w, "cmdEditar")->isEnabled());

@@ -2,10 +2,8 @@
 // listas (doble clic y arrastre con el ratón), manejadas como lo haría un educador sobre
 // un fichero LUDEX recién creado; y un catálogo pequeño hecho con las ventanas y leído
 // luego de la base de datos.
-#include "Dobles.h"
+#include "PruebaDeCatalogo.h"
 #include "PunteroAlConstruir.h"
-#include "DoblesMultimedia.h"
-#include "EntornoDePrueba.h"
 
 #include "catalogue/ListasDeArrastre.h"
 #include "catalogue/frmComentario.h"
@@ -45,8 +43,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSet>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -55,40 +51,6 @@ namespace {
 
 void EscribeDibujo(const QString& ruta, QColor color = Qt::red) {
     QVERIFY2(EscribeImagen(ruta, "BMP", 20, 20, color), qPrintable(ruta));
-}
-
-template <class T>
-T* Control(QWidget& w, const QString& nombre) {
-    T* c = w.findChild<T*>(nombre);
-    if (!c) qFatal("Falta el control %s", qPrintable(nombre));
-    return c;
-}
-
-void Elige(QComboBox* caja, const QString& texto) {
-    const int i = caja->findText(texto, Qt::MatchFixedString);
-    QVERIFY2(i >= 0, qPrintable(texto));
-    caja->setCurrentIndex(i);
-    emit caja->activated(i);
-}
-
-void Teclea(QComboBox* caja, const QString& texto, bool intro = false) {
-    caja->lineEdit()->selectAll();
-    QTest::keyClick(caja->lineEdit(), Qt::Key_Delete);
-    for (const QChar c : texto) {
-        QKeyEvent pulsa(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(caja->lineEdit(), &pulsa);
-    }
-    if (intro) QTest::keyClick(caja->lineEdit(), Qt::Key_Return);
-}
-
-// Elegir elementos de una lista (sin pasar por el ratón).
-void EligeEn(QListWidget* lista, const QStringList& textos) {
-    lista->clearSelection();
-    for (const QString& t : textos) {
-        const auto hallados = lista->findItems(t, Qt::MatchExactly);
-        QVERIFY2(!hallados.isEmpty(), qPrintable(t));
-        hallados.first()->setSelected(true);
-    }
 }
 
 QPoint CentroDe(QListWidget* lista, const QString& texto) {
@@ -114,7 +76,6 @@ bool PunteroEs(int dibujo) {
 class PruebaLibro : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -192,22 +153,19 @@ private:
     QListWidget* Incluidos() { return Control<QListWidget>(*ventana_, QStringLiteral("lstDibujosIncluidos")); }
     bool HayImagen() { return !Control<QLabel>(*ventana_, QStringLiteral("Imagen"))->pixmap().isNull(); }
 
-    std::unique_ptr<ServiciosDePrueba> s_;
-    std::unique_ptr<EntornoDePrueba> e_;
+    std::unique_ptr<PruebaDeCatálogo> p_;
     std::unique_ptr<BaseDeDatos> bd_;
     frmLibro* ventana_ = nullptr;
 };
 
-void PruebaLibro::initTestCase() { QStandardPaths::setTestModeEnabled(true); }
-
 void PruebaLibro::init() {
-    s_ = std::make_unique<ServiciosDePrueba>();
-    e_ = std::make_unique<EntornoDePrueba>();
-    QVERIFY(e_->válido());
+    // Sin fichero: las pruebas de las listas no lo necesitan; las demás lo preparan.
+    p_ = std::make_unique<PruebaDeCatálogo>(QString());
+    QVERIFY(p_->válido());
 }
 
 void PruebaLibro::PreparaFichero() {
-    e_->CreaFichero(QStringLiteral("ESCUELA.MDB"));
+    p_->e.CreaFichero(QStringLiteral("ESCUELA.MDB"));
     bd_ = std::make_unique<BaseDeDatos>(BaseDeDatosActual);
     EntornoDePrueba::ActivaEducador();
     EscribeDibujo(ConstruyeRuta(RutaDibujos, QStringLiteral("zoo.bmp")));
@@ -226,14 +184,12 @@ void PruebaLibro::AltaDibujos(const QStringList& nombres) {
 void PruebaLibro::cleanup() {
     ventana_ = nullptr;
     bd_.reset();
-    e_.reset();
-    EstableceCursorDelRatón(PunteroPorDefecto);
     AsignaVentanaAccesiblePor({});
     InstalaVisorDeAyuda({});
     AsignaOrden(QStringLiteral("mnuDibujo"), {});
     AsignaOrden(QStringLiteral("mnuLibro"), {});
     InstalaInicioDeSesión({});
-    s_.reset();
+    p_.reset();
 }
 
 // ---------------------------------------------------------------- paso entre listas
@@ -429,8 +385,8 @@ void PruebaLibro::sinDibujosLasListasQuedanVacias() {
     QVERIFY(Elementos(Incluidos()).isEmpty());
     QVERIFY(HayImagen());
     Botón("cmdRefrescar")->click();
-    QVERIFY(s_->fin.textos.isEmpty());
-    QVERIFY(s_->avisos.textos().isEmpty());
+    QVERIFY(p_->s.fin.textos.isEmpty());
+    QVERIFY(p_->s.avisos.textos().isEmpty());
     for (const char* b : {"cmdEditar", "cmdBaja", "cmdVerFicha", "cmdComentario", "cmdAccesiblePor", "cmdEliminar"})
         QVERIFY2(Botón(b)->isEnabled(), b);
 }
@@ -470,7 +426,7 @@ void PruebaLibro::muestraUnLibro() {
 void PruebaLibro::altaDeUnLibroConSusDibujos() {
     PreparaFichero();
     AltaDibujos({"Oca", "nube", "Ñu", "árbol"});
-    s_->reloj.ahora = QDateTime(QDate(2026, 6, 1), QTime(9, 0));
+    p_->s.reloj.ahora = QDateTime(QDate(2026, 6, 1), QTime(9, 0));
     auto w = VentanaALaVista();
     Teclea(Caja("boxNombre"), QStringLiteral("Granja"));
     Elige(Caja("boxFichero"), QStringLiteral("granja.bmp"));
@@ -482,7 +438,7 @@ void PruebaLibro::altaDeUnLibroConSusDibujos() {
     QCOMPARE(Elementos(Incluidos()), (QStringList{"nube", "Oca"}));
     Botón("cmdAlta")->click();
 
-    QCOMPARE(s_->avisos.textos(), QStringList{QStringLiteral("¿ Dar de alta al libro GRANJA ?")});
+    QCOMPARE(p_->s.avisos.textos(), QStringList{QStringLiteral("¿ Dar de alta al libro GRANJA ?")});
     Tabla libros(bd(), QStringLiteral("Libros"), QStringLiteral("Nombre"));
     QVERIFY(libros.Busca(QStringLiteral("Granja")));
     QCOMPARE(libros.Campo("Fichero").toString(), QStringLiteral("granja.bmp"));
@@ -514,7 +470,7 @@ void PruebaLibro::editarSacandoTodosNoDejaFilas() {
     w->Paso()->PasaSeleccionados(Incluidos());
     QVERIFY(Elementos(Incluidos()).isEmpty());
     Botón("cmdEditar")->click();
-    QCOMPARE(s_->avisos.textos(), QStringList{QStringLiteral("¿ Modificar el libro ZOO ?")});
+    QCOMPARE(p_->s.avisos.textos(), QStringList{QStringLiteral("¿ Modificar el libro ZOO ?")});
     QVERIFY(DibujosDe(QStringLiteral("Zoo")).isEmpty());
     QCOMPARE(DibujosDe(QStringLiteral("Casa")), QStringList{"nube"});
     QCOMPARE(Filas(QStringLiteral("DibujoIncluidoEnLibro")), 1);
@@ -529,25 +485,25 @@ void PruebaLibro::portadaDeOtroLibro() {
     Teclea(Caja("boxNombre"), QStringLiteral("Granja"));
     Elige(Caja("boxFichero"), QStringLiteral("zoo.bmp"));
     Botón("cmdAlta")->click();
-    QCOMPARE(s_->avisos.textos(), QStringList{QStringLiteral("El fichero ZOO.BMP ya está asignado a otro libro")});
-    QCOMPARE(s_->avisos.pitidos, 1);
+    QCOMPARE(p_->s.avisos.textos(), QStringList{QStringLiteral("El fichero ZOO.BMP ya está asignado a otro libro")});
+    QCOMPARE(p_->s.avisos.pitidos, 1);
     QCOMPARE(Filas(QStringLiteral("Libros")), 2);
 
-    s_->avisos.limpia();
+    p_->s.avisos.limpia();
     Elige(Caja("boxNombre"), QStringLiteral("Casa"));
     Botón("cmdEditar")->click();
-    QCOMPARE(s_->avisos.textos(), QStringList{QStringLiteral("¿ Modificar el libro CASA ?")});
+    QCOMPARE(p_->s.avisos.textos(), QStringList{QStringLiteral("¿ Modificar el libro CASA ?")});
 
-    s_->avisos.limpia();
+    p_->s.avisos.limpia();
     Elige(Caja("boxFichero"), QStringLiteral("zoo.bmp"));
     Botón("cmdEditar")->click();
-    QCOMPARE(s_->avisos.textos(), QStringList{QStringLiteral("El fichero ZOO.BMP ya está asignado a otro libro")});
+    QCOMPARE(p_->s.avisos.textos(), QStringList{QStringLiteral("El fichero ZOO.BMP ya está asignado a otro libro")});
     Tabla libros(bd(), QStringLiteral("Libros"), QStringLiteral("Nombre"));
     QVERIFY(libros.Busca(QStringLiteral("Casa")));
     QCOMPARE(libros.Campo("Fichero").toString(), QStringLiteral("casa.bmp"));
 
     // Una portada libre sí vale.
-    s_->avisos.limpia();
+    p_->s.avisos.limpia();
     Elige(Caja("boxFichero"), QStringLiteral("granja.bmp"));
     Botón("cmdEditar")->click();
     QVERIFY(libros.Busca(QStringLiteral("Casa")));
@@ -585,7 +541,7 @@ void PruebaLibro::bajaDeUnLibro() {
     auto w = Ventana();
     Elige(Caja("boxNombre"), QStringLiteral("Zoo"));
     Botón("cmdBaja")->click();
-    QCOMPARE(s_->avisos.textos(), QStringList{QStringLiteral("¿ Dar de baja al libro ZOO ?")});
+    QCOMPARE(p_->s.avisos.textos(), QStringList{QStringLiteral("¿ Dar de baja al libro ZOO ?")});
     QVERIFY(!libros.Busca(QStringLiteral("Zoo")));
     QCOMPARE(bd().Selecciona("SELECT * FROM DibujoIncluidoEnLibro WHERE Libro = :l", {{"l", zoo}}).size(), 0);
     QCOMPARE(DibujosDe(QStringLiteral("Casa")), QStringList{"nube"});
@@ -612,7 +568,7 @@ void PruebaLibro::eliminarPortadaConSusRegistros() {
     Elige(Caja("boxNombre"), QStringLiteral("Casa"));
     Elige(Caja("boxFichero"), QStringLiteral("zoo.bmp"));
     Botón("cmdEliminar")->click();
-    QCOMPARE(s_->avisos.textos().last(),
+    QCOMPARE(p_->s.avisos.textos().last(),
              QStringLiteral("Hay conflicto de dibujos con los siguientes objetos: \nDibujos\nLibros\n"
                             "Si no se cancela la operación serán eliminados los objetos que hagan referencia al "
                             "fichero de dibujo. ¿ Continuar operación ?"));
@@ -622,7 +578,7 @@ void PruebaLibro::eliminarPortadaConSusRegistros() {
     // La oca ya no está en ninguna lista.
     QCOMPARE(Elementos(NoIncluidos()), QStringList{"nube"});
     QVERIFY(Elementos(Incluidos()).isEmpty());
-    QVERIFY(s_->fin.textos.isEmpty());
+    QVERIFY(p_->s.fin.textos.isEmpty());
 }
 
 void PruebaLibro::accesiblePorDelLibro() {
@@ -664,11 +620,11 @@ void PruebaLibro::librosDeUnDibujo() {
     w.Paso()->PasaSeleccionados(loIncluyen);
     EligeEn(noLoIncluyen, {"Granja"});
     w.Paso()->PasaSeleccionados(noLoIncluyen);
-    s_->avisos.respuestas.enqueue(vbNo);
+    p_->s.avisos.respuestas.enqueue(vbNo);
     editar->click();
     QCOMPARE(DibujosDe(QStringLiteral("Casa")), QStringList{"Perro"});  // con No no cambia nada
     editar->click();
-    QCOMPARE(s_->avisos.textos(), (QStringList(2, QStringLiteral("¿ Modificar el dibujo PERRO ?"))));
+    QCOMPARE(p_->s.avisos.textos(), (QStringList(2, QStringLiteral("¿ Modificar el dibujo PERRO ?"))));
     QVERIFY(DibujosDe(QStringLiteral("Casa")).isEmpty());
     QCOMPARE(DibujosDe(QStringLiteral("Granja")), (QStringList{"Gato", "Perro"}));
     QCOMPARE(DibujosDe(QStringLiteral("Zoo")), (QStringList{"Gato", "Perro"}));
@@ -684,8 +640,8 @@ void PruebaLibro::librosDeUnDibujoIntroYRefrescar() {
     auto* loIncluyen = Control<QListWidget>(w, QStringLiteral("lstLibrosQueLoIncluyen"));
     auto* editar = Control<QPushButton>(w, QStringLiteral("cmdEditar"));
     Teclea(caja, QStringLiteral("Lobo"), true);
-    QCOMPARE(s_->avisos.textos(), QStringList{QStringLiteral("El dibujo LOBO no está disponible")});
-    QCOMPARE(s_->avisos.pitidos, 1);
+    QCOMPARE(p_->s.avisos.textos(), QStringList{QStringLiteral("El dibujo LOBO no está disponible")});
+    QCOMPARE(p_->s.avisos.pitidos, 1);
 
     Teclea(caja, QStringLiteral("GATO"), true);
     QCOMPARE(Elementos(loIncluyen), QStringList{"Zoo"});
@@ -704,7 +660,7 @@ void PruebaLibro::librosDeUnDibujoIntroYRefrescar() {
     QVERIFY(Elementos(loIncluyen).isEmpty());
     QVERIFY(Elementos(Control<QListWidget>(w, QStringLiteral("lstLibrosQueNoLoIncluyen"))).isEmpty());
     QVERIFY(!editar->isEnabled());
-    QVERIFY(s_->fin.textos.isEmpty());
+    QVERIFY(p_->s.fin.textos.isEmpty());
 }
 
 // ---------------------------------------------------------------- menú y catálogo
@@ -730,7 +686,7 @@ void PruebaLibro::menuAbreLasVentanas() {
     ConectaÓrdenesDeDibujosYLibros(principal);
     EstablecerNuevoNivelDeAcceso(NivelManejador);
     QStringList vistas;
-    s_->presentador.manejador = [&](QDialog* d) {
+    p_->s.presentador.manejador = [&](QDialog* d) {
         auto* v = qobject_cast<VentanaLudex*>(d);
         vistas << QStringLiteral("%1|%2|%3|%4|%5")
                       .arg(d->objectName(), d->windowTitle())
@@ -747,7 +703,7 @@ void PruebaLibro::menuAbreLasVentanas() {
     QCOMPARE(alConstruir.vistos, (QStringList{construida, construida}));
     const QString esperada = QStringLiteral("%1|%2|%3|0|1").arg(ventana, titulo).arg(ayuda);
     QCOMPARE(vistas, (QStringList{esperada, esperada}));
-    QVERIFY(s_->fin.textos.isEmpty());
+    QVERIFY(p_->s.fin.textos.isEmpty());
 }
 
 void PruebaLibro::catalogoHechoConLasVentanas() {
@@ -760,7 +716,7 @@ void PruebaLibro::catalogoHechoConLasVentanas() {
     EscribeDibujo(ConstruyeRuta(RutaDibujos, QStringLiteral("gato.bmp")), Qt::blue);
     EscribeDibujo(ConstruyeRuta(RutaDibujos, QStringLiteral("nina.bmp")), Qt::green);
     EscribeDibujo(ConstruyeRuta(RutaDibujos, QStringLiteral("zoo.bmp")), Qt::yellow);
-    s_->avisos.limpia();
+    p_->s.avisos.limpia();
 
     // Tres dibujos.
     {
@@ -801,7 +757,7 @@ void PruebaLibro::catalogoHechoConLasVentanas() {
     {
         frmDibujo dibujos;
         Elige(Control<QComboBox>(dibujos, QStringLiteral("boxNombre")), QStringLiteral("Niña"));
-        s_->presentador.manejador = [&](QDialog* d) {
+        p_->s.presentador.manejador = [&](QDialog* d) {
             auto* fuera = d->findChild<QListWidget*>(QStringLiteral("lstLibrosQueNoLoIncluyen"));
             fuera->item(0)->setSelected(true);
             static_cast<frmLibrosQueIncluyenADibujo*>(d)->Paso()->PasaSeleccionados(fuera);
@@ -811,10 +767,10 @@ void PruebaLibro::catalogoHechoConLasVentanas() {
         Control<QPushButton>(dibujos, QStringLiteral("cmdLibros"))->click();
     }
 
-    QCOMPARE(s_->avisos.textos(), (QStringList{"¿ Dar de alta al dibujo PERRO ?", "¿ Dar de alta al dibujo GATOS ?",
+    QCOMPARE(p_->s.avisos.textos(), (QStringList{"¿ Dar de alta al dibujo PERRO ?", "¿ Dar de alta al dibujo GATOS ?",
                                               "¿ Dar de alta al dibujo NIÑA ?", "¿ Dar de alta al libro ANIMALES ?",
                                               "¿ Modificar el dibujo NIÑA ?"}));
-    QVERIFY(s_->fin.textos.isEmpty());
+    QVERIFY(p_->s.fin.textos.isEmpty());
     const auto dibujos = bd().Selecciona(
         "SELECT Nombre, Fichero, Letrero, Masculino, Singular, Persona, FechaAlta, EducadorAlta FROM Dibujos ORDER BY Nombre");
     QStringList leídos;
@@ -840,7 +796,7 @@ void PruebaLibro::catalogoHechoConLasVentanas() {
     for (const char* f : {"maullido.wav", "aplauso.wav"})
         QVERIFY(EscribeFichero(ConstruyeRuta(RutaSonidos, QString::fromLatin1(f)), QByteArray("sonido ") + f));
     QVERIFY(EscribeFichero(ConstruyeRuta(RutaAVI, QStringLiteral("fiesta.avi")), "RIFF....AVI LIST"));
-    s_->avisos.limpia();
+    p_->s.avisos.limpia();
     const auto elige = [](QListWidget* lista, const QString& texto) {
         const auto hallados = lista->findItems(texto, Qt::MatchExactly);
         QVERIFY2(!hallados.isEmpty(), qPrintable(texto));
@@ -894,7 +850,7 @@ void PruebaLibro::catalogoHechoConLasVentanas() {
         comentarios.cmdAlta->click();
     }
     {
-        s_->presentador.manejador = [](QDialog* d) {
+        p_->s.presentador.manejador = [](QDialog* d) {
             if (d->objectName() != QLatin1String("frmPassword")) return int(QDialog::Rejected);
             Control<QLineEdit>(*d, QStringLiteral("txtPassword"))->setText(QStringLiteral("Pizarra"));
             Control<QLineEdit>(*d, QStringLiteral("txtComprobación"))->setText(QStringLiteral("Pizarra"));
@@ -906,12 +862,12 @@ void PruebaLibro::catalogoHechoConLasVentanas() {
         Control<QComboBox>(educadores, QStringLiteral("boxNivel"))->setCurrentIndex(NivelManejador);
         Control<QPushButton>(educadores, QStringLiteral("cmdAlta"))->click();
     }
-    QCOMPARE(s_->avisos.textos(),
+    QCOMPARE(p_->s.avisos.textos(),
              (QStringList{"¿ Dar de alta al contorno PERRO ?", "¿ Modificar el dibujo GATOS ?",
                           "¿ Dar de alta a la letra Ñ ?", "¿ Dar de alta a la palabra NIÑO ?",
                           "¿ Modificar el evento ÉXITO ?", "¿ Dar de alta a la secuencia avi FIESTA ?",
                           "¿ Dar de alta al educador LUIS ?", "Contraseña establecida"}));
-    QVERIFY(s_->fin.textos.isEmpty());
+    QVERIFY(p_->s.fin.textos.isEmpty());
 
     // Todo leído de las tablas, unido como lo une el programa.
     const auto una = [this](const QString& sql) {

@@ -1,10 +1,8 @@
 // Ventanas del material: letras, palabras y secuencias AVI manejadas como lo haría un
 // educador, sobre un fichero LUDEX de verdad en un directorio temporal; y las entradas
 // del menú que las abren (con las de contornos, sonidos de dibujos y eventos).
-#include "Dobles.h"
+#include "PruebaDeCatalogo.h"
 #include "PunteroAlConstruir.h"
-#include "DoblesMultimedia.h"
-#include "EntornoDePrueba.h"
 
 #include "catalogue/frmContornoDeUnDibujo.h"
 #include "catalogue/frmDibujo.h"
@@ -32,41 +30,12 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSet>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 #include <set>
 
 namespace {
-
-template <class T>
-T* Control(QWidget& w, const char* nombre) {
-    T* c = w.findChild<T*>(QString::fromUtf8(nombre));
-    if (!c) qFatal("Falta el control %s", nombre);
-    return c;
-}
-QPushButton* Botón(QWidget& w, const char* nombre) { return Control<QPushButton>(w, nombre); }
-QComboBox* Combo(QWidget& w, const char* nombre) { return Control<QComboBox>(w, nombre); }
-QListWidget* Lista(QWidget& w, const char* nombre) { return Control<QListWidget>(w, nombre); }
-
-
-// Elegir de la lista desplegable con el ratón.
-void Elige(QComboBox* caja, const QString& texto) {
-    const int i = caja->findText(texto);
-    QVERIFY2(i >= 0, qPrintable(texto));
-    caja->setCurrentIndex(i);
-    emit caja->activated(i);
-}
-void EligeEnLista(QListWidget* lista, const QString& texto) {
-    const auto encontrados = lista->findItems(texto, Qt::MatchExactly);
-    QVERIFY2(!encontrados.isEmpty(), qPrintable(texto));
-    lista->setCurrentItem(encontrados.first());
-    encontrados.first()->setSelected(true);
-}
-void Escribe(QComboBox* caja, const QString& texto) { caja->setEditText(texto); }
-void PulsaIntro(QComboBox* caja) { QTest::keyClick(caja->lineEdit(), Qt::Key_Return); }
 
 // Las exclusiones de una tabla como "alumno:grado".
 std::set<QString> Exclusiones(const QString& tabla) {
@@ -86,7 +55,6 @@ std::unique_ptr<QDialog> VentanaDeNiveles(const QString& clase) {
 class PruebaMaterial : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -106,6 +74,7 @@ private slots:
     void bajaQuitaExclusionesDelGradoVacio();
     void editarGradoVaciaElAnterior_data();
     void editarGradoVaciaElAnterior();
+    void ultimaDeSuNivelSinDatosDeAlumnos();
     void accesiblePor();
 
     void secuenciaMuestraSuFicheroYSeVe();
@@ -118,38 +87,16 @@ private slots:
     void encontrarSecuencia();
 
 private:
-    // El buscador de ficheros acepta el fichero dado de la carpeta "fuera".
-    void AceptaEnElBuscador(const QString& fichero);
-
-    QTemporaryDir casa_;
-    std::unique_ptr<ServiciosDePrueba> s_;
-    std::unique_ptr<MultimediaDePrueba> m_;
-    std::unique_ptr<EntornoDePrueba> e_;
-    QString fuera_;
+    std::unique_ptr<PruebaDeCatálogo> p_;
     QList<int> ayudas_;
-    QStringList títulosDelBuscador_;
 };
 
-void PruebaMaterial::initTestCase() {
-    QStandardPaths::setTestModeEnabled(true);
-    // El buscador de ficheros empieza en la carpeta personal: que sea de la prueba.
-    QVERIFY(casa_.isValid());
-    qputenv("HOME", QFile::encodeName(casa_.path()));
-}
-
 void PruebaMaterial::init() {
-    s_ = std::make_unique<ServiciosDePrueba>();
-    m_ = std::make_unique<MultimediaDePrueba>();
-    e_ = std::make_unique<EntornoDePrueba>();
-    QVERIFY(e_->válido());
-    fuera_ = e_->CreaDirectorio(QStringLiteral("fuera"));
-    QVERIFY(!fuera_.isEmpty());
-    e_->CreaFichero();
+    p_ = std::make_unique<PruebaDeCatálogo>();
+    QVERIFY(p_->válido());
     ayudas_.clear();
-    títulosDelBuscador_.clear();
     InstalaVisorDeAyuda([this](int, int contexto, const QString&) { ayudas_.append(contexto); });
 
-    EntornoDePrueba::ActivaEducador();
     for (const auto& [letra, grado] : std::initializer_list<std::pair<const char*, int>>{{"a", 1}, {"b", 1}, {"c", 2}})
         Alta("Letras", {{"Letra", letra}, {"Dificultad", grado}, {"FechaAlta", "01/02/2026"}, {"EducadorAlta", 0}});
     for (const auto& [palabra, grado] :
@@ -169,26 +116,7 @@ void PruebaMaterial::cleanup() {
     AsignaVentanaAccesiblePor({});
     AsignaVentanaSonidosDeDibujos({});
     InstalaVisorDeAyuda(nullptr);
-    e_.reset();
-    EstableceCursorDelRatón(PunteroPorDefecto);
-    m_.reset();
-    s_.reset();
-}
-
-void PruebaMaterial::AceptaEnElBuscador(const QString& fichero) {
-    s_->presentador.manejador = [this, fichero](QDialog* d) {
-        auto* buscador = qobject_cast<frmEncontrarFichero*>(d);
-        if (!buscador) return int(QDialog::Rejected);
-        títulosDelBuscador_.append(buscador->windowTitle());
-        buscador->show();
-        buscador->EstableceDirectorio(fuera_);
-        auto* ficheros = Lista(*buscador, "filCajaDeFicheros");
-        const auto encontrados = ficheros->findItems(fichero, Qt::MatchExactly);
-        if (encontrados.isEmpty()) return int(QDialog::Rejected);
-        ficheros->setCurrentItem(encontrados.first());
-        Botón(*buscador, "cmdAceptar")->click();
-        return buscador->result();
-    };
+    p_.reset();
 }
 
 // ---------------------------------------------------------------- menú
@@ -218,7 +146,7 @@ void PruebaMaterial::ordenesDelMenu() {
     QString abierta, título;
     int puntero = -1;
     QWidget* padre = nullptr;
-    s_->presentador.manejador = [&](QDialog* d) {
+    p_->s.presentador.manejador = [&](QDialog* d) {
         abierta = d->objectName();
         título = d->windowTitle();
         padre = d->parentWidget();
@@ -237,7 +165,7 @@ void PruebaMaterial::ordenesDelMenu() {
     QCOMPARE(padre, static_cast<QWidget*>(&principal));
     QCOMPARE(puntero, int(PunteroPorDefecto));
     QCOMPARE(ayudas_, QList<int>{ayuda});
-    QVERIFY(s_->fin.textos.isEmpty());
+    QVERIFY(p_->s.fin.textos.isEmpty());
     for (const QString& e : {QStringLiteral("mnuContornoDeUnDibujo"), QStringLiteral("mnuLetraEjercicioI3"),
                              QStringLiteral("mnuPalabraEjercicioI4"), QStringLiteral("mnuSonidosDeDibujos"),
                              QStringLiteral("mnuEventos"), QStringLiteral("mnuSecuenciasAVI")})
@@ -250,7 +178,7 @@ void PruebaMaterial::sonidosDesdeLosDibujos() {
     ConectaÓrdenesDeMaterial(principal);
     QString abierta, dibujo;
     QWidget* padre = nullptr;
-    s_->presentador.manejador = [&](QDialog* d) {
+    p_->s.presentador.manejador = [&](QDialog* d) {
         abierta = d->objectName();
         padre = d->parentWidget();
         dibujo = Combo(*d, "boxDibujo")->currentText();
@@ -303,7 +231,7 @@ void PruebaMaterial::botonesDeNiveles() {
     Escribe(Combo(*w, "boxNivelDeDificultad"), grado);
     QCOMPARE(Botón(*w, "cmdAlta")->isEnabled(), alta);
     QCOMPARE(Botón(*w, "cmdEditar")->isEnabled(), editar);
-    QVERIFY(s_->avisos.mensajes.isEmpty());
+    QVERIFY(p_->s.avisos.mensajes.isEmpty());
 }
 
 void PruebaMaterial::altaDeLetraYGrados() {
@@ -313,7 +241,7 @@ void PruebaMaterial::altaDeLetraYGrados() {
     Escribe(Combo(w, "boxNombre"), QStringLiteral("ñ"));
     Escribe(Combo(w, "boxNivelDeDificultad"), QStringLiteral("10"));
     Botón(w, "cmdAlta")->click();
-    QCOMPARE(s_->avisos.textos(), QStringList{QStringLiteral("¿ Dar de alta a la letra Ñ ?")});
+    QCOMPARE(p_->s.avisos.textos(), QStringList{QStringLiteral("¿ Dar de alta a la letra Ñ ?")});
     const auto filas = Filas(QStringLiteral("SELECT * FROM \"Letras\" WHERE \"Letra\" = 'ñ'"));
     QCOMPARE(filas.size(), 1);
     QCOMPARE(filas[0].value("Dificultad").toInt(), 10);
@@ -327,11 +255,11 @@ void PruebaMaterial::altaDeLetraYGrados() {
     QVERIFY(Botón(w, "cmdBaja")->isEnabled());
 
     // Con "No" no se guarda nada.
-    s_->avisos.limpia();
-    s_->avisos.respuestas.enqueue(vbNo);
+    p_->s.avisos.limpia();
+    p_->s.avisos.respuestas.enqueue(vbNo);
     Escribe(Combo(w, "boxNombre"), QStringLiteral("z"));
     Botón(w, "cmdAlta")->click();
-    QCOMPARE(s_->avisos.mensajes.size(), 1);
+    QCOMPARE(p_->s.avisos.mensajes.size(), 1);
     QCOMPARE(Cuenta("Letras"), 4);
 }
 
@@ -360,13 +288,13 @@ void PruebaMaterial::palabrasConNombresRaros() {
     QCOMPARE(filas.size(), guardada ? 1 : 0);
     QCOMPARE(Cuenta("Palabras"), guardada ? 4 : 3);
     if (guardada) {
-        QCOMPARE(s_->avisos.mensajes.size(), 1);  // sólo la pregunta
+        QCOMPARE(p_->s.avisos.mensajes.size(), 1);  // sólo la pregunta
         QVERIFY(Elementos(Combo(w, "boxNombre")).contains(palabra));
     } else {
-        QCOMPARE(s_->avisos.textos(), QStringList{aviso});
-        QCOMPARE(s_->avisos.pitidos, 1);
+        QCOMPARE(p_->s.avisos.textos(), QStringList{aviso});
+        QCOMPARE(p_->s.avisos.pitidos, 1);
     }
-    QVERIFY(s_->fin.textos.isEmpty());
+    QVERIFY(p_->s.fin.textos.isEmpty());
 }
 
 void PruebaMaterial::introConNombreQueNoEsta_data() {
@@ -384,14 +312,14 @@ void PruebaMaterial::introConNombreQueNoEsta() {
     auto w = VentanaDeNiveles(clase);
     Escribe(Combo(*w, "boxNombre"), nombre);
     PulsaIntro(Combo(*w, "boxNombre"));
-    QCOMPARE(s_->avisos.textos(), QStringList{aviso});
-    QCOMPARE(s_->avisos.mensajes[0].estilo, int(vbExclamation));
-    QCOMPARE(s_->avisos.pitidos, 1);
+    QCOMPARE(p_->s.avisos.textos(), QStringList{aviso});
+    QCOMPARE(p_->s.avisos.mensajes[0].estilo, int(vbExclamation));
+    QCOMPARE(p_->s.avisos.pitidos, 1);
     // Con un nombre que sí está (en otras mayúsculas), se enseña su grado.
-    s_->avisos.limpia();
+    p_->s.avisos.limpia();
     Escribe(Combo(*w, "boxNombre"), clase == QLatin1String("letra") ? QStringLiteral("C") : QStringLiteral("SOL"));
     PulsaIntro(Combo(*w, "boxNombre"));
-    QVERIFY(s_->avisos.mensajes.isEmpty());
+    QVERIFY(p_->s.avisos.mensajes.isEmpty());
     QCOMPARE(Combo(*w, "boxNivelDeDificultad")->currentText(), QStringLiteral("2"));
 }
 
@@ -401,10 +329,19 @@ void PruebaMaterial::bajaQuitaExclusionesDelGradoVacio_data() {
     QTest::addColumn<QString>("pregunta");
     QTest::addColumn<bool>("seVaElGrado2");
     QTest::newRow("letra de un grado con más letras") << "letra" << "a" << "¿ Dar de baja a la letra A ?" << false;
-    QTest::newRow("última letra de su grado") << "letra" << "c" << "¿ Dar de baja a la letra C ?" << true;
+    // La pregunta dice lo que se va además de la letra.
+    QTest::newRow("última letra de su grado")
+        << "letra" << "c"
+        << "¿ Dar de baja a la letra C ?\nLa letra C es la última del nivel 2: los datos de los alumnos sobre ese "
+           "nivel también se eliminarán."
+        << true;
     QTest::newRow("palabra de un grado con más palabras") << "palabra" << "casa" << "¿ Dar de baja a la palabra CASA ?"
                                                           << false;
-    QTest::newRow("última palabra de su grado") << "palabra" << "sol" << "¿ Dar de baja a la palabra SOL ?" << true;
+    QTest::newRow("última palabra de su grado")
+        << "palabra" << "sol"
+        << "¿ Dar de baja a la palabra SOL ?\nLa palabra SOL es la última del nivel 2: los datos de los alumnos sobre "
+           "ese nivel también se eliminarán."
+        << true;
 }
 
 void PruebaMaterial::bajaQuitaExclusionesDelGradoVacio() {
@@ -429,7 +366,7 @@ void PruebaMaterial::bajaQuitaExclusionesDelGradoVacio() {
     Elige(Combo(*w, "boxNombre"), nombre);
     QVERIFY(Botón(*w, "cmdBaja")->isEnabled());
     Botón(*w, "cmdBaja")->click();
-    QCOMPARE(s_->avisos.textos(), QStringList{pregunta});
+    QCOMPARE(p_->s.avisos.textos(), QStringList{pregunta});
     QCOMPARE(Cuenta(tabla), 2);
     QCOMPARE(Cuenta("Comentarios"), 0);
     QVERIFY(!Elementos(Combo(*w, "boxNombre")).contains(nombre));
@@ -440,7 +377,7 @@ void PruebaMaterial::bajaQuitaExclusionesDelGradoVacio() {
     QCOMPARE(Exclusiones(otras), todas);
     // El grado que se quedó vacío deja de ofrecerse.
     QCOMPARE(Elementos(Combo(*w, "boxNivelDeDificultad")), seVaElGrado2 ? QStringList{"1"} : (QStringList{"1", "2"}));
-    QVERIFY(s_->fin.textos.isEmpty());
+    QVERIFY(p_->s.fin.textos.isEmpty());
 }
 
 void PruebaMaterial::editarGradoVaciaElAnterior_data() {
@@ -448,10 +385,19 @@ void PruebaMaterial::editarGradoVaciaElAnterior_data() {
     QTest::addColumn<QString>("nombre");
     QTest::addColumn<QString>("grado");
     QTest::addColumn<QStringList>("quedan");
-    QTest::newRow("la última del grado 2 pasa al 1") << "letra" << "c" << "1" << QStringList{"1:1", "2:1"};
-    QTest::newRow("una del grado 1 pasa al 5") << "letra" << "a" << "5" << QStringList{"1:1", "1:2", "2:1"};
-    QTest::newRow("la última palabra del 2 pasa al 9") << "palabra" << "sol" << "9" << QStringList{"1:1", "2:1"};
-    QTest::newRow("sin cambiar de grado") << "palabra" << "sol" << "2" << QStringList{"1:1", "1:2", "2:1"};
+    QTest::addColumn<QString>("pregunta");
+    QTest::newRow("la última del grado 2 pasa al 1")
+        << "letra" << "c" << "1" << QStringList{"1:1", "2:1"}
+        << "¿ Modificar la letra C ?\nLa letra C es la última del nivel 2: los datos de los alumnos sobre ese nivel "
+           "también se eliminarán.";
+    QTest::newRow("una del grado 1 pasa al 5")
+        << "letra" << "a" << "5" << QStringList{"1:1", "1:2", "2:1"} << "¿ Modificar la letra A ?";
+    QTest::newRow("la última palabra del 2 pasa al 9")
+        << "palabra" << "sol" << "9" << QStringList{"1:1", "2:1"}
+        << "¿ Modificar la palabra SOL ?\nLa palabra SOL es la última del nivel 2: los datos de los alumnos sobre ese "
+           "nivel también se eliminarán.";
+    QTest::newRow("sin cambiar de grado")
+        << "palabra" << "sol" << "2" << QStringList{"1:1", "1:2", "2:1"} << "¿ Modificar la palabra SOL ?";
 }
 
 void PruebaMaterial::editarGradoVaciaElAnterior() {
@@ -459,6 +405,7 @@ void PruebaMaterial::editarGradoVaciaElAnterior() {
     QFETCH(QString, nombre);
     QFETCH(QString, grado);
     QFETCH(QStringList, quedan);
+    QFETCH(QString, pregunta);
     const QString exclusiones =
         clase == QLatin1String("letra") ? QStringLiteral("AlumnoNoEmpleaLetra") : QStringLiteral("AlumnoNoEmpleaPalabra");
     auto w = VentanaDeNiveles(clase);
@@ -466,8 +413,7 @@ void PruebaMaterial::editarGradoVaciaElAnterior() {
     Escribe(Combo(*w, "boxNivelDeDificultad"), grado);
     QVERIFY(Botón(*w, "cmdEditar")->isEnabled());
     Botón(*w, "cmdEditar")->click();
-    QCOMPARE(s_->avisos.mensajes.size(), 1);
-    QVERIFY(s_->avisos.mensajes[0].texto.startsWith(QStringLiteral("¿ Modificar la ")));
+    QCOMPARE(p_->s.avisos.textos(), QStringList{pregunta});
     const QString tabla = clase == QLatin1String("letra") ? QStringLiteral("Letras") : QStringLiteral("Palabras");
     const QString campo = clase == QLatin1String("letra") ? QStringLiteral("Letra") : QStringLiteral("Palabra");
     const auto filas = Filas(QStringLiteral("SELECT * FROM \"%1\" WHERE \"%2\" = :n").arg(tabla, campo), {{"n", nombre}});
@@ -475,6 +421,28 @@ void PruebaMaterial::editarGradoVaciaElAnterior() {
     QCOMPARE(filas[0].value("Dificultad").toString(), grado);
     QCOMPARE(filas[0].value("FechaMod").toString(), QStringLiteral("05/03/2026"));
     QCOMPARE(Exclusiones(exclusiones), std::set<QString>(quedan.begin(), quedan.end()));
+}
+
+void PruebaMaterial::ultimaDeSuNivelSinDatosDeAlumnos() {
+    // Sola en su nivel, pero ningún alumno lo tiene anotado: no hay nada más que decir.
+    Alta("Letras", {{"Letra", "z"}, {"Dificultad", 7}, {"FechaAlta", "01/02/2026"}, {"EducadorAlta", 0}});
+    frmLetra w;
+    Elige(Combo(w, "boxNombre"), QStringLiteral("z"));
+    Escribe(Combo(w, "boxNivelDeDificultad"), QStringLiteral("8"));
+    p_->s.avisos.respuestas.enqueue(vbNo);
+    Botón(w, "cmdEditar")->click();
+    QCOMPARE(p_->s.avisos.textos(), QStringList{"¿ Modificar la letra Z ?"});
+    // Con No, nada cambia.
+    QCOMPARE(Filas("SELECT \"Dificultad\" FROM \"Letras\" WHERE \"Letra\" = 'z'").value(0).value("Dificultad").toInt(), 7);
+    // Anotado para un alumno, la misma pregunta lo dice.
+    Alta("AlumnoNoEmpleaLetra", {{"Alumno", 1}, {"Dificultad", 7}});
+    p_->s.avisos.limpia();
+    p_->s.avisos.respuestas.enqueue(vbNo);
+    Botón(w, "cmdEditar")->click();
+    QCOMPARE(p_->s.avisos.textos(),
+             QStringList{"¿ Modificar la letra Z ?\nLa letra Z es la última del nivel 7: los datos de los alumnos sobre "
+                         "ese nivel también se eliminarán."});
+    QCOMPARE(Exclusiones("AlumnoNoEmpleaLetra").count("1:7"), 1u);
 }
 
 void PruebaMaterial::accesiblePor() {
@@ -489,13 +457,13 @@ void PruebaMaterial::accesiblePor() {
 
     // Sin otra asignada, la ventana de accesibilidad de siempre, sobre el grado de la letra.
     QString título;
-    s_->presentador.manejador = [&](QDialog* d) {
+    p_->s.presentador.manejador = [&](QDialog* d) {
         título = d->windowTitle() + QLatin1Char('|') +
                  d->findChild<QComboBox*>(QStringLiteral("boxNombreDelElemento"))->currentText();
         return 0;
     };
     accesible->click();
-    QVERIFY(s_->avisos.mensajes.isEmpty());
+    QVERIFY(p_->s.avisos.mensajes.isEmpty());
     QCOMPARE(título, QStringLiteral("Grado de dificultad de letras accesible por ...|2"));
 
     // Con ella, se abre sobre el grado guardado de la letra, aunque se esté escribiendo otro.
@@ -535,19 +503,19 @@ void PruebaMaterial::secuenciaMuestraSuFicheroYSeVe() {
     QVERIFY(Botón(w, "cmdEditar")->isEnabled());
     QVERIFY(!Botón(w, "cmdAlta")->isEnabled());
     Botón(w, "cmdVer")->click();
-    QCOMPARE(m_->video.reproducidos.size(), 1);
-    QCOMPARE(QFileInfo(m_->video.reproducidos[0].fichero).fileName(), QStringLiteral("premio.avi"));
-    QCOMPARE(m_->video.reproducidos[0].superficie.data(), w.findChild<QWidget*>(QStringLiteral("picSecuencia")));
-    QVERIFY(m_->video.reproducidos[0].esperar);
-    QVERIFY(s_->avisos.mensajes.isEmpty());
+    QCOMPARE(p_->m.video.reproducidos.size(), 1);
+    QCOMPARE(QFileInfo(p_->m.video.reproducidos[0].fichero).fileName(), QStringLiteral("premio.avi"));
+    QCOMPARE(p_->m.video.reproducidos[0].superficie.data(), w.findChild<QWidget*>(QStringLiteral("picSecuencia")));
+    QVERIFY(p_->m.video.reproducidos[0].esperar);
+    QVERIFY(p_->s.avisos.mensajes.isEmpty());
 }
 
 void PruebaMaterial::secuenciaConFicheroDesaparecido() {
     frmSecuenciasAVI w;
     Elige(Combo(w, "boxNombre"), QStringLiteral("Perdida"));
-    QCOMPARE(s_->avisos.textos(),
+    QCOMPARE(p_->s.avisos.textos(),
              QStringList{"El fichero PERDIDA.AVI no se ha encontrado en la ruta correspondiente a las secuencias AVI"});
-    QCOMPARE(s_->avisos.pitidos, 1);
+    QCOMPARE(p_->s.avisos.pitidos, 1);
     QVERIFY(Elegidos(Lista(w, "lstFicherosAVI")).isEmpty());
     QVERIFY(!Botón(w, "cmdEditar")->isEnabled());
     QVERIFY(Botón(w, "cmdBaja")->isEnabled());
@@ -563,7 +531,7 @@ void PruebaMaterial::altaYEdicionDeSecuencia() {
     EligeEnLista(Lista(w, "lstFicherosAVI"), QStringLiteral("fiesta.avi"));
     QVERIFY(Botón(w, "cmdAlta")->isEnabled());
     Botón(w, "cmdAlta")->click();
-    QCOMPARE(s_->avisos.textos(), QStringList{QStringLiteral("¿ Dar de alta a la secuencia avi FIESTA ?")});
+    QCOMPARE(p_->s.avisos.textos(), QStringList{QStringLiteral("¿ Dar de alta a la secuencia avi FIESTA ?")});
     auto filas = Filas(QStringLiteral("SELECT * FROM \"SecuenciasAVI\" WHERE \"Nombre\" = 'Fiesta'"));
     QCOMPARE(filas.size(), 1);
     QCOMPARE(filas[0].value("Fichero").toString(), QStringLiteral("fiesta.avi"));
@@ -571,10 +539,10 @@ void PruebaMaterial::altaYEdicionDeSecuencia() {
     QVERIFY(Elementos(Combo(w, "boxNombre")).contains("Fiesta"));
 
     // Editar la que ya tiene su fichero, dejándoselo, no es un conflicto.
-    s_->avisos.limpia();
+    p_->s.avisos.limpia();
     Elige(Combo(w, "boxNombre"), QStringLiteral("Premio"));
     Botón(w, "cmdEditar")->click();
-    QCOMPARE(s_->avisos.textos(), QStringList{QStringLiteral("¿ Modificar la secuencia avi PREMIO ?")});
+    QCOMPARE(p_->s.avisos.textos(), QStringList{QStringLiteral("¿ Modificar la secuencia avi PREMIO ?")});
     filas = Filas(QStringLiteral("SELECT * FROM \"SecuenciasAVI\" WHERE \"Nombre\" = 'Premio'"));
     QCOMPARE(filas[0].value("FechaMod").toString(), QStringLiteral("05/03/2026"));
     QCOMPARE(filas[0].value("Fichero").toString(), QStringLiteral("premio.avi"));
@@ -585,16 +553,16 @@ void PruebaMaterial::secuenciaConFicheroDeOtra() {
     Escribe(Combo(w, "boxNombre"), QStringLiteral("Nueva"));
     EligeEnLista(Lista(w, "lstFicherosAVI"), QStringLiteral("premio.avi"));
     Botón(w, "cmdAlta")->click();
-    QCOMPARE(s_->avisos.textos(), QStringList{"El fichero PREMIO.AVI ya está asignado a otra secuencia AVI"});
-    QCOMPARE(s_->avisos.pitidos, 1);
+    QCOMPARE(p_->s.avisos.textos(), QStringList{"El fichero PREMIO.AVI ya está asignado a otra secuencia AVI"});
+    QCOMPARE(p_->s.avisos.pitidos, 1);
     QCOMPARE(Cuenta("SecuenciasAVI"), 2);
 
-    s_->avisos.limpia();
+    p_->s.avisos.limpia();
     Elige(Combo(w, "boxNombre"), QStringLiteral("Perdida"));
-    s_->avisos.limpia();
+    p_->s.avisos.limpia();
     EligeEnLista(Lista(w, "lstFicherosAVI"), QStringLiteral("premio.avi"));
     Botón(w, "cmdEditar")->click();
-    QCOMPARE(s_->avisos.textos(), QStringList{"El fichero PREMIO.AVI ya está asignado a otra secuencia AVI"});
+    QCOMPARE(p_->s.avisos.textos(), QStringList{"El fichero PREMIO.AVI ya está asignado a otra secuencia AVI"});
     QCOMPARE(Filas(QStringLiteral("SELECT \"Fichero\" FROM \"SecuenciasAVI\" WHERE \"Nombre\" = 'Perdida'"))[0]
                  .value("Fichero")
                  .toString(),
@@ -605,7 +573,7 @@ void PruebaMaterial::secuenciaQueNoEsta() {
     frmSecuenciasAVI w;
     Escribe(Combo(w, "boxNombre"), QStringLiteral("Nada"));
     PulsaIntro(Combo(w, "boxNombre"));
-    QCOMPARE(s_->avisos.textos(), QStringList{"La secuencia avi NADA no está disponible"});
+    QCOMPARE(p_->s.avisos.textos(), QStringList{"La secuencia avi NADA no está disponible"});
 }
 
 void PruebaMaterial::ficheroQuitadoDelDirectorio() {
@@ -616,20 +584,20 @@ void PruebaMaterial::ficheroQuitadoDelDirectorio() {
     Escribe(Combo(w, "boxNombre"), QStringLiteral("Nueva"));
     EligeEnLista(ficheros, QStringLiteral("otra.avi"));
     Botón(w, "cmdAlta")->click();
-    QCOMPARE(s_->avisos.textos(),
+    QCOMPARE(p_->s.avisos.textos(),
              QStringList{"El fichero OTRA.AVI no se ha encontrado en la ruta correspondiente a las secuencias AVI"});
     QCOMPARE(Cuenta("SecuenciasAVI"), 2);
     QCOMPARE(Elementos(ficheros), (QStringList{"fiesta.avi", "premio.avi"}));
     QVERIFY(!Botón(w, "cmdAlta")->isEnabled());
 
-    s_->avisos.limpia();
+    p_->s.avisos.limpia();
     EligeEnLista(ficheros, QStringLiteral("fiesta.avi"));
     QVERIFY(QFile::remove(ConstruyeRuta(RutaAVI, "fiesta.avi")));
     Botón(w, "cmdEliminar")->click();
-    QCOMPARE(s_->avisos.textos(),
+    QCOMPARE(p_->s.avisos.textos(),
              QStringList{"El fichero FIESTA.AVI no se ha encontrado en la ruta correspondiente a las secuencias AVI"});
     QCOMPARE(Elementos(ficheros), QStringList{"premio.avi"});
-    QVERIFY(s_->fin.textos.isEmpty());
+    QVERIFY(p_->s.fin.textos.isEmpty());
 }
 
 void PruebaMaterial::eliminarFicheroDeSecuencia() {
@@ -637,9 +605,9 @@ void PruebaMaterial::eliminarFicheroDeSecuencia() {
     Elige(Combo(w, "boxNombre"), QStringLiteral("Premio"));
     QVERIFY(Botón(w, "cmdEliminar")->isEnabled());
     Botón(w, "cmdEliminar")->click();
-    QCOMPARE(s_->avisos.mensajes.size(), 1);
-    QVERIFY(s_->avisos.mensajes[0].texto.contains(QStringLiteral("\nSecuencias AVI\n")));
-    QCOMPARE(s_->avisos.mensajes[0].estilo, int(vbOKCancel + vbExclamation));
+    QCOMPARE(p_->s.avisos.mensajes.size(), 1);
+    QVERIFY(p_->s.avisos.mensajes[0].texto.contains(QStringLiteral("\nSecuencias AVI\n")));
+    QCOMPARE(p_->s.avisos.mensajes[0].estilo, int(vbOKCancel + vbExclamation));
     QVERIFY(!QFile::exists(ConstruyeRuta(RutaAVI, "premio.avi")));
     QCOMPARE(Cuenta("SecuenciasAVI"), 1);
     QCOMPARE(Elementos(Lista(w, "lstFicherosAVI")), (QStringList{"fiesta.avi", "otra.avi"}));
@@ -647,8 +615,8 @@ void PruebaMaterial::eliminarFicheroDeSecuencia() {
     QVERIFY(!Botón(w, "cmdBaja")->isEnabled());
 
     // Cancelar no toca nada.
-    s_->avisos.limpia();
-    s_->avisos.respuestas.enqueue(vbCancel);
+    p_->s.avisos.limpia();
+    p_->s.avisos.respuestas.enqueue(vbCancel);
     EligeEnLista(Lista(w, "lstFicherosAVI"), QStringLiteral("otra.avi"));
     Botón(w, "cmdEliminar")->click();
     QVERIFY(QFile::exists(ConstruyeRuta(RutaAVI, "otra.avi")));
@@ -656,19 +624,19 @@ void PruebaMaterial::eliminarFicheroDeSecuencia() {
 }
 
 void PruebaMaterial::encontrarSecuencia() {
-    QVERIFY(EscribeFichero(ConstruyeRuta(fuera_, "VIAJE.AVI"), "RIFF....AVI LIST"));
+    QVERIFY(EscribeFichero(ConstruyeRuta(p_->fuera, "VIAJE.AVI"), "RIFF....AVI LIST"));
     frmSecuenciasAVI w;
-    AceptaEnElBuscador(QStringLiteral("VIAJE.AVI"));
+    p_->AceptaEnElBuscador(QStringLiteral("VIAJE.AVI"));
     Botón(w, "cmdEncontrar")->click();
-    QCOMPARE(títulosDelBuscador_, QStringList{TítuloEncontrarSecuenciaAVI});
+    QCOMPARE(p_->títulosDelBuscador, QStringList{TítuloEncontrarSecuenciaAVI});
     QVERIFY(QFile::exists(ConstruyeRuta(RutaAVI, "viaje.avi")));
     QCOMPARE(Elegidos(Lista(w, "lstFicherosAVI")), QStringList{"viaje.avi"});
     // Otra vez el mismo: ya está, no se copia.
     Botón(w, "cmdEncontrar")->click();
-    QCOMPARE(s_->avisos.textos(), QStringList{"Fichero ya disponible anteriormente"});
+    QCOMPARE(p_->s.avisos.textos(), QStringList{"Fichero ya disponible anteriormente"});
     QCOMPARE(Elementos(Lista(w, "lstFicherosAVI")).count("viaje.avi"), 1);
     // Cancelar el buscador no copia nada.
-    s_->presentador.manejador = [](QDialog*) { return int(QDialog::Rejected); };
+    p_->s.presentador.manejador = [](QDialog*) { return int(QDialog::Rejected); };
     Botón(w, "cmdEncontrar")->click();
     QCOMPARE(QDir(RutaAVI).entryList(QDir::Files).size(), 4);
 }

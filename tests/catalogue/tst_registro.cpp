@@ -1,7 +1,7 @@
 // La base de las ventanas de registros, probada con una ventana pequeña hecha sobre ella
 // encima de tablas de verdad (Libros, Palabras) de una base de datos recién creada; y
 // las confirmaciones, las bajas y la ficha de Registros.
-#include "Dobles.h"
+#include "PruebaDeCatalogo.h"
 #include "EntornoDePrueba.h"
 
 #include "catalogue/Registros.h"
@@ -81,23 +81,7 @@ std::unique_ptr<VentanaDePrueba> VentanaDeLibros() {
                                              QStringLiteral("Libros"), QStringLiteral("Nombre"), true);
 }
 
-template <class T>
-T* Control(QWidget& w, const char* nombre) {
-    T* c = w.findChild<T*>(QString::fromUtf8(nombre));
-    if (!c) qFatal("Falta el control %s", nombre);
-    return c;
-}
-
 QComboBox* Nombre(QWidget& w) { return Control<QComboBox>(w, "boxNombre"); }
-QPushButton* Botón(QWidget& w, const char* nombre) { return Control<QPushButton>(w, nombre); }
-
-QStringList Elementos(QComboBox* c) {
-    QStringList e;
-    for (int i = 0; i < c->count(); ++i) e.append(c->itemText(i));
-    return e;
-}
-
-void PulsaIntro(QComboBox* caja) { QTest::keyClick(caja->lineEdit(), Qt::Key_Return); }
 
 }  // namespace
 

@@ -441,28 +441,32 @@ void PruebaGeneral::transformaFechaConFormatoMalo() {
 
 void PruebaGeneral::fechaEnIntervalo_data() {
     QTest::addColumn<QString>("fecha");
-    QTest::addColumn<bool>("dentro");
-    QTest::newRow("en medio") << "15/03/1996" << true;
-    QTest::newRow("el primer día") << "01/03/1996" << true;
-    QTest::newRow("el último día") << "31/03/1996" << true;
-    QTest::newRow("la víspera") << "29/02/1996" << false;
-    QTest::newRow("el día después") << "1/4/1996" << false;
-    QTest::newRow("no es fecha") << "31/02/1996" << false;
+    // "dentro", "fuera" o, para un texto que no es fecha, el cuadro fatal del error 13.
+    QTest::addColumn<QString>("resultado");
+    QTest::newRow("en medio") << "15/03/1996" << "dentro";
+    QTest::newRow("el primer día") << "01/03/1996" << "dentro";
+    QTest::newRow("el último día") << "31/03/1996" << "dentro";
+    QTest::newRow("la víspera") << "29/02/1996" << "fuera";
+    QTest::newRow("el día después") << "1/4/1996" << "fuera";
+    QTest::newRow("no es fecha") << "31/02/1996" << "error 13";
 }
 
 void PruebaGeneral::fechaEnIntervalo() {
     QFETCH(QString, fecha);
-    QFETCH(bool, dentro);
+    QFETCH(QString, resultado);
     ServiciosDePrueba s;
     const QDate desde(1996, 3, 1), hasta(1996, 3, 31);
-    const QDate f = QDate::fromString(fecha, "d/M/yyyy");
-    if (!f.isValid()) {
-        QCOMPARE(TextoFatal([&] { FechaEnIntervalo(fecha, desde, hasta); }),
-                 TextoDeErrorFatal(QString(), "FechaEnIntervalo (GENERAL)", 13));
-        return;
+    const auto comoTexto = [](bool dentro) { return dentro ? QStringLiteral("dentro") : QStringLiteral("fuera"); };
+    QString obtenido;
+    const QString fatal = TextoFatal([&] { obtenido = comoTexto(FechaEnIntervalo(fecha, desde, hasta)); });
+    if (!fatal.isEmpty()) {
+        QCOMPARE(fatal, TextoDeErrorFatal(QString(), "FechaEnIntervalo (GENERAL)", 13));
+        obtenido = QStringLiteral("error 13");
     }
-    QCOMPARE(FechaEnIntervalo(f, desde, hasta), dentro);
-    QCOMPARE(FechaEnIntervalo(fecha, desde, hasta), dentro);
+    QCOMPARE(obtenido, resultado);
+    // La misma fecha ya convertida da lo mismo.
+    const QDate f = QDate::fromString(fecha, "d/M/yyyy");
+    if (f.isValid()) QCOMPARE(comoTexto(FechaEnIntervalo(f, desde, hasta)), resultado);
 }
 
 // ---------------------------------------------------------------- Ficheros y rutas

@@ -1,5 +1,6 @@
 #include "ArchivadorQueFalla.h"
 #include "Dobles.h"
+#include "DirectorioDePrueba.h"
 #include "EntornoDePrueba.h"
 #include "ÁrbolesDePrueba.h"
 
@@ -44,7 +45,7 @@ qint64 Tamaño(const QString& ruta) { return QFileInfo(ruta).size(); }
 
 // Un directorio de aplicación nuevo con sus directorios de trabajo, y los dobles.
 struct Instalación {
-    QTemporaryDir dir;
+    DirectorioDePrueba dir;
     ServiciosDePrueba s;
     int entradas = 0;
 

@@ -1,4 +1,5 @@
 #include "Dobles.h"
+#include "DirectorioDePrueba.h"
 
 #include "database/BaseDeDatos.h"
 #include "datafile/CicloDeVida.h"
@@ -27,7 +28,7 @@ namespace {
 
 // Un directorio de aplicación con UNO (abierto) y DOS (cerrado), y los dobles.
 struct Instalación {
-    QTemporaryDir dir;
+    DirectorioDePrueba dir;
     ServiciosDePrueba s;
     QList<int> ayudas;
     int entradas = 0;

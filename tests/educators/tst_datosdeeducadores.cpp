@@ -1,7 +1,7 @@
 // Ventana "Datos de educadores" sobre un fichero LUDEX real en un directorio temporal:
 // lo que puede hacer un administrador, los límites de un Usuario y de un Manejador, las
 // contraseñas que se guardan protegidas y la baja que se niega con el educador activo.
-#include "Dobles.h"
+#include "PruebaDeCatalogo.h"
 
 #include "common/General.h"
 #include "database/BaseDeDatos.h"
@@ -33,30 +33,6 @@ const QString kSoloAdministradores = QStringLiteral("Esta operación sólo puede
 const QString kBajaDelActivo = QStringLiteral(
     "No se puede dar de baja al educador activo. Si todavía quiere hacerlo, cambie el educador activo y hágalo "
     "entonces.");
-
-template <class T>
-T* Control(QWidget& ventana, const char* nombre) {
-    T* c = ventana.findChild<T*>(QString::fromUtf8(nombre));
-    if (!c) qFatal("Falta el control %s", nombre);
-    return c;
-}
-
-QComboBox* Combo(QWidget& w, const char* nombre) { return Control<QComboBox>(w, nombre); }
-QPushButton* Botón(QWidget& w, const char* nombre) { return Control<QPushButton>(w, nombre); }
-
-QStringList Elementos(QComboBox* caja) {
-    QStringList e;
-    for (int i = 0; i < caja->count(); ++i) e.append(caja->itemText(i));
-    return e;
-}
-
-// Elige un elemento de la lista como con el ratón: cambia el texto y luego llega el Click.
-void Elige(QComboBox* caja, const QString& elemento) {
-    const int i = caja->findText(elemento, Qt::MatchFixedString);
-    QVERIFY2(i >= 0, qPrintable(elemento));
-    caja->setCurrentIndex(i);
-    emit caja->activated(i);
-}
 
 // Estado de los botones que dependen del registro, en un texto fácil de comparar.
 QString Botones(QWidget& w) {

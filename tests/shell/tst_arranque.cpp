@@ -4,6 +4,7 @@
 #include "datafile/CicloDeVida.h"
 #include "database/BaseDeDatos.h"
 #include "educators/Educadores.h"
+#include "DirectorioDePrueba.h"
 #include "Dobles.h"
 #include "common/General.h"
 #include "settings/FicheroINI.h"
@@ -83,7 +84,7 @@ QSet<QString> EntradasActivas(const frmPrincipal& principal) {
 class PruebaArranque : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<DirectorioDePrueba> dir;
     QString directorioDeTrabajo;
     QString app;  // el directorio de aplicación de cada prueba
 
@@ -95,7 +96,7 @@ private slots:
         directorioDeTrabajo = QDir::currentPath();
     }
     void init() {
-        dir = std::make_unique<QTemporaryDir>();
+        dir = std::make_unique<DirectorioDePrueba>();
         QVERIFY(dir->isValid());
         app = dir->path() + QStringLiteral("/LUDEX");
         EstableceDirectorioDeAplicaciónPedido(app);
@@ -583,7 +584,10 @@ private slots:
         auto* Label1 = acerca.findChild<QLabel*>(QStringLiteral("Label1"));
         QCOMPARE(Label1->text(), QStringLiteral("LUDEX v. 1.0"));
         QCOMPARE(Label1->font().pointSizeF(), 12.0);
-        QCOMPARE(Label1->font().family(), frmAcercaDe::FuenteDelTítulo().family());
+        // Se pide Century Gothic; donde no está, la letra del escritorio detrás.
+        QCOMPARE(Label1->font().family(), QStringLiteral("Century Gothic"));
+        QCOMPARE(Label1->font().families(),
+                 (QStringList{QStringLiteral("Century Gothic"), QApplication::font().family()}));
         for (const char* nombre : {"Label2", "Label3", "Label4"})
             QVERIFY(!acerca.findChild<QLabel*>(QString::fromLatin1(nombre))->text().isEmpty());
         QVERIFY(acerca.findChild<QLabel*>(QStringLiteral("Label4"))->text().contains(QStringLiteral("Asociación")));

@@ -212,6 +212,31 @@ void PruebaNiveles::botonesIniciales_data() {
     QTest::newRow("ventana sin más botones")
         << "frmEventos" << comunes + QStringList{"cmdEliminar", "cmdAccesiblePor"}
         << QStringList{"cmdAlta", "cmdBaja", "cmdEditar"};
+
+    // Cada fila de la tabla, con todos los controles que nombra la tabla entera: cada
+    // ventana apaga los comunes y exactamente los suyos; los demás siguen encendidos.
+    const QList<std::pair<const char*, QStringList>> tabla{
+        {"frmDibujo", {"cmdEliminar", "cmdEliminarSonido", "cmdAccesiblePor", "cmdLibros", "cmdVoz", "cmdSonido"}},
+        {"frmLibro", {"cmdAccesiblePor", "cmdEliminar"}},
+        {"frmEntornoDeEjecución", {"cmdAccesiblePor"}},
+        {"frmAlumno", {"cmdCopiar", "cmdObjetos", "cmdVoz", "cmdEtapaIII1", "cmdPersonalizarEventos"}},
+        {"frmContornoDeUnDibujo", {"cmdEliminar"}},
+        {"frmLetra", {"cmdAccesiblePor"}},
+        {"frmPalabraEmpleadaEnEjercicioI4", {"cmdAccesiblePor"}},
+        {"frmEjercicios", {"cmdRealizarEjercicios", "cmdDatosDelAlumno", "cmdEntornoDeEjecución"}},
+        {"frmDatosDeEducadores", {"cmdCambiarPassword"}},
+        {"frmComentario", {"cmdRefrescar", "txtComentario"}},
+        {"frmSonidosDeDibujos", {"cmdEliminarSonido", "cmdProbarSonido"}},
+        {"frmPalabrasDigitalizadas", {"cmdEliminar", "cmdProbar"}},
+        {"frmSecuenciasAVI", {"cmdEliminar", "cmdVer"}},
+    };
+    const QStringList siempreApagados{"cmdAlta", "cmdBaja", "cmdEditar", "cmdComentario", "cmdVerFicha"};
+    QStringList todos = siempreApagados + QStringList{"cmdRefrescar", "cmdCerrar"};
+    for (const auto& fila : tabla)
+        for (const QString& c : fila.second)
+            if (!todos.contains(c)) todos.append(c);
+    for (const auto& [ventana, suyos] : tabla)
+        QTest::addRow("tabla: %s", ventana) << QString::fromUtf8(ventana) << todos << siempreApagados + suyos;
 }
 
 void PruebaNiveles::botonesIniciales() {

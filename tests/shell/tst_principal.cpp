@@ -36,6 +36,7 @@ private slots:
     void arbolDelMenu();
     void nivelSinFichero();
     void nivelUsuario();
+    void nivelSinEducador();
     void nivelManejador();
     void iconoInactivoNoHaceNada();
     void iconoPulsadoYSoltado();
@@ -83,6 +84,12 @@ std::set<QString> EntradasActivas(frmPrincipal& w) {
     return activas;
 }
 
+// Las entradas del nivel -2, que los niveles -1 y 0 amplían.
+std::set<QString> EntradasSinFichero() {
+    return {"mnuFichero", "mnuCrearNuevoFicheroLUDEX", "mnuAbrirBaseDeDatos", "mnuSalir",
+            "mnuAyuda",   "mnuContenido",              "mnuBuscarAyudaSobre", "mnuAcercaDe"};
+}
+
 std::set<QString> TodasLasEntradas(frmPrincipal& w) {
     std::set<QString> todas;
     for (QAction* a : w.findChildren<QAction*>())
@@ -95,9 +102,9 @@ std::set<int> IconosActivos(frmPrincipal& w) {
     for (int i = 0; i < NúmeroDeIconosDeLaBarra; ++i) {
         const int estado = w.EstadoDelIcono(i);
         if (estado != 0) activos.insert(i);
-        // El dibujo que se ve es siempre la celda de su estado.
-        if (ImagenDe(Icono(w, i)) != w.CeldaDeLaBarra(3 * i + estado).toImage())
-            qWarning("icono %d no enseña la celda de su estado %d", i, estado);
+        // El dibujo que se ve es siempre la celda de su estado: si no, el icono entra
+        // como 100 + i y la comparación con los esperados falla.
+        if (ImagenDe(Icono(w, i)) != w.CeldaDeLaBarra(3 * i + estado).toImage()) activos.insert(100 + i);
     }
     return activos;
 }
@@ -210,9 +217,7 @@ void PruebaPrincipal::nivelSinFichero() {
     frmPrincipal w;
     EstablecerNuevoNivelDeAcceso(1);
     EstablecerNuevoNivelDeAcceso(-2);
-    const std::set<QString> esperadas{"mnuFichero", "mnuCrearNuevoFicheroLUDEX", "mnuAbrirBaseDeDatos", "mnuSalir",
-                                      "mnuAyuda", "mnuContenido", "mnuBuscarAyudaSobre", "mnuAcercaDe"};
-    QCOMPARE(EntradasActivas(w), esperadas);
+    QCOMPARE(EntradasActivas(w), EntradasSinFichero());
     QCOMPARE(IconosActivos(w), (std::set<int>{0, 2, 5}));
     // Una cabecera apagada deja todo su submenú fuera de alcance.
     QVERIFY(!w.findChild<QMenu*>("mnuAlumnos")->isEnabled());
@@ -222,15 +227,27 @@ void PruebaPrincipal::nivelSinFichero() {
 void PruebaPrincipal::nivelUsuario() {
     ServiciosDePrueba s;
     frmPrincipal w;
+    EstablecerNuevoNivelDeAcceso(1);
     EstablecerNuevoNivelDeAcceso(0);
-    const std::set<int> activos = IconosActivos(w);
-    QCOMPARE(activos, (std::set<int>{0, 2, 5, 8, 10, 11}));
+    // Exactamente las del nivel -1 y las de los alumnos, el sonido y los educadores.
+    std::set<QString> esperadas = EntradasSinFichero();
+    esperadas.insert({"mnuEducadores", "mnuCambiarEducadorActivo", "mnuAlumnos", "mnuEjercicios", "mnuSonido",
+                      "mnuCambiarVozActiva", "mnuDatosDeEducadores"});
+    QCOMPARE(EntradasActivas(w), esperadas);
+    QCOMPARE(IconosActivos(w), (std::set<int>{0, 2, 5, 8, 10, 11}));
     for (int i : {3, 4, 6, 7, 9}) QCOMPARE(w.EstadoDelIcono(i), 0);
-    const std::set<QString> activas = EntradasActivas(w);
-    for (const char* e : {"mnuEjercicios", "mnuCambiarVozActiva", "mnuDatosDeEducadores", "mnuAlumnos", "mnuSonido"})
-        QVERIFY2(activas.count(e), e);
-    for (const char* e : {"mnuDatosDeAlumnos", "mnuGuardarBaseDeDatos", "mnuDatosGenerales", "mnuNuevaVoz"})
-        QVERIFY2(!activas.count(e), e);
+}
+
+void PruebaPrincipal::nivelSinEducador() {
+    ServiciosDePrueba s;
+    frmPrincipal w;
+    EstablecerNuevoNivelDeAcceso(2);
+    EstablecerNuevoNivelDeAcceso(-1);
+    // Exactamente las del nivel -2 y el cambio de educador.
+    std::set<QString> esperadas = EntradasSinFichero();
+    esperadas.insert({"mnuEducadores", "mnuCambiarEducadorActivo"});
+    QCOMPARE(EntradasActivas(w), esperadas);
+    QCOMPARE(IconosActivos(w), (std::set<int>{0, 2, 5, 8}));
 }
 
 void PruebaPrincipal::nivelManejador() {

@@ -4,7 +4,8 @@ int AvisosDePrueba::Mensaje(const QString& texto, int estilo, const QString& tí
     mensajes.append({texto, estilo, título});
     if (!respuestas.isEmpty()) return respuestas.dequeue();
     switch (estilo & 0x0F) {
-    case vbYesNo: return vbYes;
+    case vbYesNo:
+    case vbYesNoCancel: return vbYes;
     default: return vbOK;
     }
 }

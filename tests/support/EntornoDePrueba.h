@@ -2,6 +2,7 @@
 // Accesorio de las pruebas: un directorio de aplicación temporal con sus directorios de
 // trabajo y, si se pide, un fichero LUDEX nuevo y un educador activo; y ayudas para
 // escribir los ficheros pequeños que las pruebas necesitan.
+#include "DirectorioDePrueba.h"
 #include "database/BaseDeDatos.h"
 
 #include <QByteArray>
@@ -10,7 +11,6 @@
 #include <QListWidget>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QVariantMap>
 
 class EntornoDePrueba {
@@ -38,7 +38,7 @@ public:
     static void ActivaEducador(const QString& nombre = QStringLiteral("PILAR"), int nivel = 2);
 
 private:
-    QTemporaryDir dir_;
+    DirectorioDePrueba dir_;
     bool válido_ = false;
 };
 
