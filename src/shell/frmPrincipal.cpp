@@ -226,6 +226,18 @@ QFrame* LíneaHundida(const char* nombre, QFrame::Shape forma, QWidget* padre) {
     return línea;
 }
 
+// Un panel de la barra de estado: vacío no desaparece, y nunca es más estrecho que la
+// palabra más larga de su texto.
+class PanelDeLaBarra : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return QLabel::minimumSizeHint().expandedTo(QSize(kAnchoMínimo, 0)); }
+    QSize sizeHint() const override { return QLabel::sizeHint().expandedTo(QSize(kAnchoMínimo, 0)); }
+
+private:
+    static constexpr int kAnchoMínimo = 60;
+};
+
 } // namespace
 
 // ---------------------------------------------------------------- la ventana
@@ -361,20 +373,23 @@ void frmPrincipal::CreaBarraDeEstado() {
     };
     auto [mensajes, filaDeMensajes] = recuadro("MsgBoxSide", "MsgBoxLine");
     auto [derecha, filaDeLaDerecha] = recuadro("TimeBoxSide", "TimeBoxLine");
-    recuadros->addLayout(mensajes, 2);
-    recuadros->addLayout(derecha, 1);
+    // La voz ocupa lo que pida su nombre; el resto, el educador y su nivel.
+    recuadros->addLayout(mensajes, 1);
+    recuadros->addLayout(derecha, 0);
     QHBoxLayout* fila = filaDeMensajes;
 
     const QFont fuente = FuenteDeLaBarraDeEstado();
     auto etiqueta = [&](const char* nombre, const QString& texto, bool panel) {
-        auto* l = new QLabel(texto, contenido);
+        QLabel* l = panel ? new PanelDeLaBarra(contenido) : new QLabel(texto, contenido);
         l->setObjectName(QString::fromUtf8(nombre));
         l->setFont(fuente);
         if (panel) {
-            // Los valores van hundidos, como en los paneles de una barra de estado.
+            // Los valores van hundidos, como en los paneles de una barra de estado. Lo
+            // que no quepa en la línea se parte y la barra crece hacia arriba.
             l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-            l->setMinimumWidth(90);
-            l->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+            l->setWordWrap(true);
+            const bool esLaVoz = qstrcmp(nombre, "labVozActiva") == 0;
+            l->setSizePolicy(esLaVoz ? QSizePolicy::Preferred : QSizePolicy::Expanding, QSizePolicy::Preferred);
         }
         fila->addWidget(l, panel ? 1 : 0);
         return l;
