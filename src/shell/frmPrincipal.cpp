@@ -9,6 +9,7 @@
 #include "ui/Ayuda.h"
 #include "ui/ImágenesComunes.h"
 #include "ui/Twips.h"
+#include "ui/AjusteDeVentanas.h"
 
 #include <QAction>
 #include <QApplication>
@@ -269,6 +270,7 @@ void frmPrincipal::Form_Load() {
                           QStringLiteral("Form_Load (PRINCIPA)"), 0);
 
     CreaMenús();
+    menuBar()->setAccessibleName(QStringLiteral("Menú principal"));
     CreaBarraDeHerramientas();
     CreaBarraDeEstado();
     CreaImágenesComunes();
@@ -323,6 +325,7 @@ void frmPrincipal::CreaBarraDeHerramientas() {
     PicBarraDeHerramientas->setMovable(false);
     PicBarraDeHerramientas->setFloatable(false);
     PicBarraDeHerramientas->toggleViewAction()->setVisible(false);
+    PicBarraDeHerramientas->setAccessibleName(QStringLiteral("Barra de herramientas"));
     addToolBar(Qt::TopToolBarArea, PicBarraDeHerramientas);
 
     for (int i = 0; i < NúmeroDeIconosDeLaBarra; ++i) {
@@ -330,6 +333,8 @@ void frmPrincipal::CreaBarraDeHerramientas() {
         icono->setObjectName(QStringLiteral("ImaIconoDeLaBarra"));
         icono->setProperty("Index", i);
         icono->setToolTip(QString::fromUtf8(kIconos[i].descripción));
+        // Para el lector de pantalla, un botón con el nombre de su ayuda emergente.
+        MarcaComoBotónDeImagen(icono);
         icono->installEventFilter(this);
         ImaIconoDeLaBarra[static_cast<size_t>(i)] = icono;
         PicBarraDeHerramientas->addWidget(icono);
@@ -341,6 +346,7 @@ void frmPrincipal::CreaBarraDeEstado() {
     picBarraDeEstado = new QStatusBar(this);
     picBarraDeEstado->setObjectName(QStringLiteral("picBarraDeEstado"));
     picBarraDeEstado->setSizeGripEnabled(false);
+    picBarraDeEstado->setAccessibleName(QStringLiteral("Barra de estado"));
     picBarraDeEstado->setAutoFillBackground(true);
     QPalette gris = picBarraDeEstado->palette();
     gris.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));

@@ -231,22 +231,43 @@ int AnchoQuePideElBotón(QAbstractButton* b) {
     return ancho;
 }
 
-void AjustaBotón(QAbstractButton* b, const QList<QWidget*>& hermanos) {
+void AjustaBotón(QAbstractButton* b) {
     const QRect diseño = SitioDeDiseño(b);
     QRect nuevo = diseño;
     nuevo.setHeight(std::max(diseño.height(), b->minimumSizeHint().height()));
-    const int pide = AnchoQuePideElBotón(b);
-    if (pide > diseño.width()) {
-        const int libreIzquierda = LibreALaIzquierda(diseño, b, hermanos, b->parentWidget()->contentsRect().left());
-        const int libreDerecha = LibreALaDerecha(diseño, b, hermanos);
-        nuevo = Ensancha(nuevo, pide, Qt::AlignLeft, libreIzquierda, libreDerecha);
-    }
+    // Crece hacia la derecha; lo que tenga al lado se aparta (EmpujaHaciaLaDerecha).
+    nuevo.setWidth(std::max(diseño.width(), AnchoQuePideElBotón(b)));
     if (b->geometry() != nuevo) b->setGeometry(nuevo);
 }
 
 void AjustaContenedor(QWidget* contenedor, bool esLaVentana);
 
 bool SeSolapanEnHorizontal(const QRect& a, const QRect& b) { return a.left() <= b.right() && b.left() <= a.right(); }
+
+// Lo que ha crecido hacia la derecha aparta a lo que tiene a su derecha en su fila,
+// guardando la separación de diseño.
+void EmpujaHaciaLaDerecha(const QList<QWidget*>& hijos) {
+    QList<QWidget*> orden = hijos;
+    std::stable_sort(orden.begin(), orden.end(),
+                     [](QWidget* a, QWidget* b) { return SitioDeDiseño(a).left() < SitioDeDiseño(b).left(); });
+    QHash<QWidget*, int> apartado;
+    for (QWidget* w : orden) {
+        const QRect d = SitioDeDiseño(w);
+        const QRect g = w->geometry();
+        int aparta = 0;
+        for (QWidget* izquierda : orden) {
+            if (izquierda == w) continue;
+            const QRect e = SitioDeDiseño(izquierda);
+            if (e.left() >= d.left() || e.right() >= d.left() + 2 || !SeSolapanEnVertical(e, d)) continue;
+            const int derecha = izquierda->geometry().right() + apartado.value(izquierda);
+            const int separación = std::max(-2, d.left() - e.right() - 1);
+            aparta = std::max(aparta, derecha + 1 + separación - g.left());
+        }
+        apartado[w] = std::max(0, aparta);
+    }
+    for (QWidget* w : orden)
+        if (const int aparta = apartado.value(w)) w->move(w->geometry().left() + aparta, w->geometry().top());
+}
 
 // Lo que ha crecido hacia abajo empuja a lo que tiene debajo, guardando la separación
 // de diseño; lo de una misma fila baja junto (la etiqueta con su caja).
@@ -294,8 +315,10 @@ void AjustaHijos(QWidget* contenedor) {
     for (QWidget* h : hijos) {
         if (EsContenedor(h)) AjustaContenedor(h, false);
         else if (auto* l = qobject_cast<QLabel*>(h)) AjustaEtiqueta(l, hijos);
-        else if (auto* b = qobject_cast<QAbstractButton*>(h)) AjustaBotón(b, hijos);
+        else if (auto* b = qobject_cast<QAbstractButton*>(h)) AjustaBotón(b);
+        else if (h->geometry() != SitioDeDiseño(h)) h->setGeometry(SitioDeDiseño(h));  // lo apartado antes
     }
+    EmpujaHaciaLaDerecha(hijos);
     EmpujaHaciaAbajo(hijos);
 }
 

@@ -64,6 +64,7 @@ const QString kNombreLargo = QStringLiteral("MARÍA DEL CARMEN GUTIÉRREZ MAR");
 
 struct Ventana {
     const char* nombre;
+    const char* modo;
     std::function<QWidget*()> crea;
     // Lo que escribe el que la abre (o el programa luego) en sus etiquetas.
     std::function<void(QWidget*)> rellena;
@@ -77,22 +78,22 @@ void PonTexto(QWidget* w, const char* etiqueta, const QString& texto) {
 
 const QList<Ventana>& TodasLasVentanas() {
     static const QList<Ventana> ventanas = {
-        {"frmPrincipal", [] { return new frmPrincipal; },
+        {"frmPrincipal", "", [] { return new frmPrincipal; },
          [](QWidget* w) {
              PonTexto(w, "labEducadorActivo", kNombreLargo);
              PonTexto(w, "labNivelDeAcceso", QStringLiteral("Sin permiso para manipular el fichero LUDEX"));
              PonTexto(w, "labVozActiva", kNombreLargo);
          }},
-        {"frmPortada", [] { return new frmPortada; }, {}},
-        {"frmAcercaDe", [] { return new frmAcercaDe; }, {}},
-        {"frmBaseDeDatos", [] { return new frmBaseDeDatos; },
+        {"frmPortada", "", [] { return new frmPortada; }, {}},
+        {"frmAcercaDe", "", [] { return new frmAcercaDe; }, {}},
+        {"frmBaseDeDatos", "", [] { return new frmBaseDeDatos; },
          [](QWidget* w) { static_cast<frmBaseDeDatos*>(w)->PonTag(QStringLiteral("1")); }},
-        {"frmCrearFicheroLUDEX", [] { return new frmCrearFicheroLUDEX; }, {}},
-        {"frmRenombrarFicheroLUDEX", [] { return new frmRenombrarFicheroLUDEX; },
+        {"frmCrearFicheroLUDEX", "", [] { return new frmCrearFicheroLUDEX; }, {}},
+        {"frmRenombrarFicheroLUDEX", "", [] { return new frmRenombrarFicheroLUDEX; },
          [](QWidget* w) { PonTexto(w, "labNombreActual", QStringLiteral("MMMMMMMM.LDX")); }},
-        {"frmAbrirDesdeDiskettes", [] { return new frmAbrirDesdeDiskettes; }, {}},
-        {"frmComentario", [] { return new frmComentario; }, {}},
-        {"frmFicha", [] { return new frmFicha; },
+        {"frmAbrirDesdeDiskettes", "", [] { return new frmAbrirDesdeDiskettes; }, {}},
+        {"frmComentario", "", [] { return new frmComentario; }, {}},
+        {"frmFicha", "", [] { return new frmFicha; },
          [](QWidget* w) {
              // Lo que escribe la ventana que la abre (Ver ficha).
              PonTexto(w, "labNombre", QStringLiteral("Nombre : ") + kNombreLargo);
@@ -103,26 +104,30 @@ const QList<Ventana>& TodasLasVentanas() {
              w->findChild<QGroupBox*>(QStringLiteral("fraModificación"))
                  ->setTitle(QStringLiteral("Última modificación del entorno de ejecución"));
          }},
-        {"frmDibujo", [] { return new frmDibujo; }, {}},
-        {"frmLibro", [] { return new frmLibro; }, {}},
-        {"frmLibrosQueIncluyenADibujo", [] { return new frmLibrosQueIncluyenADibujo; }, {}},
-        {"frmContornoDeUnDibujo", [] { return new frmContornoDeUnDibujo; }, {}},
-        {"frmLetra", [] { return new frmLetra; }, {}},
-        {"frmPalabraEmpleadaEnEjercicioI4", [] { return new frmPalabraEmpleadaEnEjercicioI4; }, {}},
-        {"frmEventos", [] { return new frmEventos; }, {}},
-        {"frmSonidosDeDibujos", [] { return new frmSonidosDeDibujos; }, {}},
-        {"frmSecuenciasAVI", [] { return new frmSecuenciasAVI; }, {}},
-        {"frmEncontrarFichero", [] { return new frmEncontrarFichero; }, {}},
-        {"frmDatosDeEducadores", [] { return new frmDatosDeEducadores; }, {}},
-        {"frmCambiarEducadorActivo", [] { return new frmCambiarEducadorActivo; }, {}},
-        {"frmPassword", [] { return new frmPassword; }, {}},
+        {"frmDibujo", "", [] { return new frmDibujo; }, {}},
+        {"frmLibro", "", [] { return new frmLibro; }, {}},
+        {"frmLibrosQueIncluyenADibujo", "", [] { return new frmLibrosQueIncluyenADibujo; }, {}},
+        {"frmContornoDeUnDibujo", "", [] { return new frmContornoDeUnDibujo; }, {}},
+        {"frmLetra", "", [] { return new frmLetra; }, {}},
+        {"frmPalabraEmpleadaEnEjercicioI4", "", [] { return new frmPalabraEmpleadaEnEjercicioI4; }, {}},
+        {"frmEventos", "", [] { return new frmEventos; }, {}},
+        {"frmSonidosDeDibujos", "", [] { return new frmSonidosDeDibujos; }, {}},
+        {"frmSecuenciasAVI", "", [] { return new frmSecuenciasAVI; }, {}},
+        // Como la abren las ventanas: con el título de lo que se busca.
+        {"frmEncontrarFichero", "sonido", [] { return new frmEncontrarFichero; },
+         [](QWidget* w) { w->setWindowTitle(TítuloEncontrarSonido); }},
+        {"frmEncontrarFichero", "dibujo", [] { return new frmEncontrarFichero; },
+         [](QWidget* w) { w->setWindowTitle(TítuloEncontrarDibujo); }},
+        {"frmDatosDeEducadores", "", [] { return new frmDatosDeEducadores; }, {}},
+        {"frmCambiarEducadorActivo", "", [] { return new frmCambiarEducadorActivo; }, {}},
+        {"frmPassword", "", [] { return new frmPassword; }, {}},
     };
     return ventanas;
 }
 
-const Ventana* BuscaVentana(const QString& nombre) {
+const Ventana* BuscaVentana(const QString& nombre, const QString& modo = QString()) {
     for (const Ventana& v : TodasLasVentanas())
-        if (nombre == QLatin1String(v.nombre)) return &v;
+        if (nombre == QLatin1String(v.nombre) && (modo.isEmpty() || modo == QLatin1String(v.modo))) return &v;
     return nullptr;
 }
 
@@ -306,7 +311,7 @@ private slots:
 
 private:
     // Construye la ventana con la letra del escritorio escalada y la enseña.
-    QWidget* Abre(const QString& nombre, int porCiento);
+    QWidget* Abre(const QString& nombre, int porCiento, const QString& modo = QString());
     void TablaDeVentanas();
 
     QTemporaryDir casa_;
@@ -342,8 +347,8 @@ void PruebaAspecto::cleanup() {
     s_.reset();
 }
 
-QWidget* PruebaAspecto::Abre(const QString& nombre, int porCiento) {
-    const Ventana* v = BuscaVentana(nombre);
+QWidget* PruebaAspecto::Abre(const QString& nombre, int porCiento, const QString& modo) {
+    const Ventana* v = BuscaVentana(nombre, modo);
     if (!v) return nullptr;
     QFont letra = letra_;
     letra.setPointSizeF(letra_.pointSizeF() * porCiento / 100.0);
@@ -367,24 +372,43 @@ QWidget* PruebaAspecto::Abre(const QString& nombre, int porCiento) {
 
 void PruebaAspecto::TablaDeVentanas() {
     QTest::addColumn<QString>("nombre");
+    QTest::addColumn<QString>("modo");
     QTest::addColumn<int>("porCiento");
-    for (const DescripciónDeVentana& d : DescripcionesDeVentanas()) {
-        if (!BuscaVentana(d.nombre)) continue;  // aún no se puede abrir
-        for (int porCiento : {100, 125, 150})
-            QTest::newRow(qPrintable(QStringLiteral("%1 %2%").arg(d.nombre).arg(porCiento))) << d.nombre << porCiento;
-    }
+    // En el orden del inventario; las que aún no se pueden abrir no tienen fila.
+    for (const DescripciónDeVentana& d : DescripcionesDeVentanas())
+        for (const Ventana& v : TodasLasVentanas()) {
+            if (d.nombre != QLatin1String(v.nombre)) continue;
+            const QString modo = QString::fromUtf8(v.modo);
+            for (int porCiento : {100, 125, 150})
+                QTest::newRow(qPrintable(QStringLiteral("%1%2 %3%")
+                                             .arg(d.nombre, modo.isEmpty() ? QString() : QStringLiteral(" ") + modo)
+                                             .arg(porCiento)))
+                    << d.nombre << modo << porCiento;
+        }
+    for (const Ventana& v : TodasLasVentanas())
+        QVERIFY2(ExisteDescripciónDe(QString::fromUtf8(v.nombre)), v.nombre);
 }
 
 void PruebaAspecto::sinTextosCortados_data() { TablaDeVentanas(); }
 
 void PruebaAspecto::sinTextosCortados() {
     QFETCH(QString, nombre);
+    QFETCH(QString, modo);
     QFETCH(int, porCiento);
-    QWidget* w = Abre(nombre, porCiento);
+    QWidget* w = Abre(nombre, porCiento, modo);
     QVERIFY(w);
     QStringList recortes;
     for (QWidget* c : ControlesALaVista(w))
         if (const QString r = Recorte(c, w); !r.isEmpty()) recortes << r;
+    // Ni tapados por el control de al lado o de debajo (un píxel de borde compartido vale).
+    const QList<QWidget*> controles = ControlesALaVista(w);
+    for (QWidget* a : controles)
+        for (QWidget* b : controles)
+            if (a < b && a->parentWidget() == b->parentWidget() && !a->parentWidget()->layout()) {
+                const QRect común = a->geometry().adjusted(2, 2, -2, -2).intersected(b->geometry().adjusted(2, 2, -2, -2));
+                if (!común.isEmpty())
+                    recortes << QStringLiteral("%1 y %2 se pisan").arg(a->objectName(), b->objectName());
+            }
     QVERIFY2(recortes.isEmpty(), qPrintable(recortes.join(QStringLiteral("; "))));
 }
 
@@ -406,8 +430,9 @@ void PruebaAspecto::tabuladorEnElOrdenDeLaVista_data() { TablaDeVentanas(); }
 
 void PruebaAspecto::tabuladorEnElOrdenDeLaVista() {
     QFETCH(QString, nombre);
+    QFETCH(QString, modo);
     QFETCH(int, porCiento);
-    QWidget* w = Abre(nombre, porCiento);
+    QWidget* w = Abre(nombre, porCiento, modo);
     QVERIFY(w);
     const QList<QWidget*> cadena = CadenaDelTabulador(w);
     // Todo lo que toma el foco está en la cadena.
@@ -450,7 +475,8 @@ void PruebaAspecto::tabuladorDeVentanasConocidas_data() {
 void PruebaAspecto::tabuladorDeVentanasConocidas() {
     QFETCH(QString, nombre);
     QFETCH(QStringList, orden);
-    QWidget* w = Abre(nombre, 100);
+    QWidget* w = Abre(nombre, 100, QStringLiteral("sonido"));
+    if (!w) w = Abre(nombre, 100);
     QVERIFY(w);
     QStringList cadena;
     for (QWidget* c : CadenaDelTabulador(w)) cadena << c->objectName();
@@ -485,8 +511,9 @@ void PruebaAspecto::arbolAccesible_data() { TablaDeVentanas(); }
 
 void PruebaAspecto::arbolAccesible() {
     QFETCH(QString, nombre);
+    QFETCH(QString, modo);
     QFETCH(int, porCiento);
-    QWidget* w = Abre(nombre, porCiento);
+    QWidget* w = Abre(nombre, porCiento, modo);
     QVERIFY(w);
     QAccessibleInterface* raíz = QAccessible::queryAccessibleInterface(w);
     QVERIFY(raíz);
