@@ -8,6 +8,7 @@
 #include "database/BaseDeDatos.h"
 #include "common/Globales.h"
 #include "database/UtilidadesDeTablas.h"
+#include "ui/ImágenesComunes.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -639,7 +640,7 @@ bool ActualizaLaImagen(QLabel* imagen, const QString& fichero) {
                 vbExclamation);
         return false;
     }
-    imagen->setPixmap(QPixmap::fromImage(dibujo));
+    PonDibujoQueQuepa(imagen, QPixmap::fromImage(dibujo));
     return true;
 }
 

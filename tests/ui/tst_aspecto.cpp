@@ -308,6 +308,8 @@ private slots:
     void arbolAccesible_data();
     void arbolAccesible();
     void iconosDeLaBarraSonBotones();
+    void dibujosGrandesEnteros_data();
+    void dibujosGrandesEnteros();
 
 private:
     // Construye la ventana con la letra del escritorio escalada y la enseña.
@@ -557,6 +559,43 @@ void PruebaAspecto::iconosDeLaBarraSonBotones() {
     i->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(pulsados, 1);
     AsignaOrden(QStringLiteral("mnuDibujo"), {});
+}
+
+void PruebaAspecto::dibujosGrandesEnteros_data() {
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<QStringList>("imágenes");
+    QTest::newRow("contornos") << "frmContornoDeUnDibujo" << QStringList{"imaDibujo", "imaContorno"};
+    QTest::newRow("dibujos") << "frmDibujo" << QStringList{"Imagen"};
+}
+
+void PruebaAspecto::dibujosGrandesEnteros() {
+    QFETCH(QString, nombre);
+    QFETCH(QStringList, imágenes);
+    // Un dibujo de 800 × 600 y su contorno de 600 × 800: mayores que cualquier recuadro.
+    QVERIFY(EscribeImagen(ConstruyeRuta(RutaDibujos, "grande.bmp"), "BMP", 800, 600, Qt::darkGreen));
+    QVERIFY(EscribeImagen(ConstruyeRuta(RutaDibujos, "gransom.bmp"), "BMP", 600, 800, Qt::black));
+    const qint64 dibujo = Alta("Dibujos", {{"Nombre", "Casa"}, {"Fichero", "grande.bmp"}, {"FechaAlta", "01/02/2026"}});
+    Alta("Contornos", {{"Dibujo", dibujo}, {"Fichero", "gransom.bmp"}, {"FechaAlta", "02/02/2026"}, {"EducadorAlta", 0}});
+    QWidget* w = Abre(nombre, 100);
+    QVERIFY(w);
+    auto* caja = w->findChild<QComboBox*>(QStringLiteral("boxNombre"));
+    const int i = caja->findText(QStringLiteral("Casa"));
+    QVERIFY(i >= 0);
+    caja->setCurrentIndex(i);
+    emit caja->activated(i);
+    for (const QString& n : imágenes) {
+        auto* imagen = w->findChild<QLabel*>(n);
+        QVERIFY(imagen);
+        const QPixmap p = imagen->pixmap();
+        QVERIFY2(!p.isNull(), qPrintable(n));
+        const QSize sitio = imagen->contentsRect().size();
+        // Entero dentro del recuadro, tocando dos de sus lados, con sus proporciones.
+        QVERIFY2(p.width() <= sitio.width() && p.height() <= sitio.height(), qPrintable(n));
+        QVERIFY2(p.width() >= sitio.width() - 1 || p.height() >= sitio.height() - 1, qPrintable(n));
+        const bool apaisado = n != QLatin1String("imaContorno");
+        const double proporción = apaisado ? 800.0 / 600.0 : 600.0 / 800.0;
+        QVERIFY2(std::abs(double(p.width()) / p.height() - proporción) < 0.05, qPrintable(n));
+    }
 }
 
 QTEST_MAIN(PruebaAspecto)
