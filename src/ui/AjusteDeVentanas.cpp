@@ -187,7 +187,7 @@ void AjustaEtiqueta(QLabel* l, const QList<QWidget*>& hermanos) {
         return;
     }
     const QRect bordes = l->parentWidget()->contentsRect();
-    const int libreIzquierda = LibreALaIzquierda(diseño, l, hermanos, bordes.left());
+    const int libreIzquierda = LibreALaIzquierda(diseño, l, hermanos, bordes.left() + kHolgura);
     const int libreDerecha = LibreALaDerecha(diseño, l, hermanos);
     const Qt::Alignment alineación = l->alignment();
     int disponible = diseño.width();
@@ -196,9 +196,15 @@ void AjustaEtiqueta(QLabel* l, const QList<QWidget*>& hermanos) {
     else disponible += libreDerecha;
 
     const bool deUnaLínea = diseño.height() < 2 * métricas.lineSpacing() + márgenes.alto;
+    // "Nombre :" partido dejaría los dos puntos solos: un rótulo de una palabra no se
+    // parte; uno de una línea al que le falta poco tampoco, aparta lo de su lado.
+    const bool unaPalabra = TextoQueSeVe(l).remove(QLatin1Char(':')).simplified().count(QLatin1Char(' ')) == 0;
+    const bool faltaPoco = 2 * anchoDeUnaLínea <= 3 * diseño.width();
     QRect nuevo;
-    if (anchoDeUnaLínea <= disponible && (deUnaLínea || !partidaDeDiseño || !cabe(diseño, true))) {
-        // Cabe entero en una línea con el sitio de al lado.
+    if ((anchoDeUnaLínea <= disponible && (deUnaLínea || !partidaDeDiseño || !cabe(diseño, true))) ||
+        (deUnaLínea && (unaPalabra || faltaPoco))) {
+        // Entero en una línea con el sitio de al lado; si no lo hay, aparta a su vecino
+        // (EmpujaHaciaLaDerecha).
         PonPartida(l, false);
         nuevo = Ensancha(diseño, anchoDeUnaLínea, alineación, libreIzquierda, libreDerecha);
         nuevo.setHeight(std::max(diseño.height(), altoDeUnaLínea));
@@ -242,6 +248,24 @@ void AjustaBotón(QAbstractButton* b) {
 
 void AjustaContenedor(QWidget* contenedor, bool esLaVentana);
 
+// Los botones de una columna (mismo sitio a la izquierda y mismo ancho de diseño)
+// crecen juntos: la columna sigue recta aunque sólo uno necesite más.
+void IgualaColumnasDeBotones(const QList<QWidget*>& hijos) {
+    QHash<QPair<int, int>, int> anchoDeLaColumna;
+    for (QWidget* h : hijos)
+        if (qobject_cast<QPushButton*>(h)) {
+            const QRect d = SitioDeDiseño(h);
+            int& ancho = anchoDeLaColumna[qMakePair(d.left(), d.width())];
+            ancho = std::max(ancho, h->width());
+        }
+    for (QWidget* h : hijos)
+        if (qobject_cast<QPushButton*>(h)) {
+            const QRect d = SitioDeDiseño(h);
+            const int ancho = anchoDeLaColumna.value(qMakePair(d.left(), d.width()));
+            if (h->width() != ancho) h->resize(ancho, h->height());
+        }
+}
+
 bool SeSolapanEnHorizontal(const QRect& a, const QRect& b) { return a.left() <= b.right() && b.left() <= a.right(); }
 
 // Lo que ha crecido hacia la derecha aparta a lo que tiene a su derecha en su fila,
@@ -251,19 +275,34 @@ void EmpujaHaciaLaDerecha(const QList<QWidget*>& hijos) {
     std::stable_sort(orden.begin(), orden.end(),
                      [](QWidget* a, QWidget* b) { return SitioDeDiseño(a).left() < SitioDeDiseño(b).left(); });
     QHash<QWidget*, int> apartado;
-    for (QWidget* w : orden) {
-        const QRect d = SitioDeDiseño(w);
-        const QRect g = w->geometry();
-        int aparta = 0;
-        for (QWidget* izquierda : orden) {
-            if (izquierda == w) continue;
-            const QRect e = SitioDeDiseño(izquierda);
-            if (e.left() >= d.left() || e.right() >= d.left() + 2 || !SeSolapanEnVertical(e, d)) continue;
-            const int derecha = izquierda->geometry().right() + apartado.value(izquierda);
-            const int separación = std::max(-2, d.left() - e.right() - 1);
-            aparta = std::max(aparta, derecha + 1 + separación - g.left());
+    auto sube = [&](QWidget* w, int valor) {
+        if (valor <= apartado.value(w)) return false;
+        apartado[w] = valor;
+        return true;
+    };
+    // Filas y columnas se influyen: se repite hasta que nada cambia.
+    for (int vuelta = 0; vuelta < 8; ++vuelta) {
+        bool cambia = false;
+        for (QWidget* w : orden) {
+            const QRect d = SitioDeDiseño(w);
+            for (QWidget* izquierda : orden) {
+                if (izquierda == w) continue;
+                const QRect e = SitioDeDiseño(izquierda);
+                if (e.left() >= d.left() || e.right() >= d.left() + 2 || !SeSolapanEnVertical(e, d)) continue;
+                const int derecha = izquierda->geometry().right() + apartado.value(izquierda);
+                const int separación = std::max(-2, d.left() - e.right() - 1);
+                cambia |= sube(w, derecha + 1 + separación - w->geometry().left());
+            }
         }
-        apartado[w] = std::max(0, aparta);
+        // Lo que está en la columna de algo apartado (debajo o encima, empezando donde
+        // él o más a la derecha) se aparta con él: una columna de botones sigue recta.
+        for (QWidget* w : orden)
+            for (QWidget* otro : orden) {
+                const QRect d = SitioDeDiseño(w), o = SitioDeDiseño(otro);
+                if (otro != w && SeSolapanEnHorizontal(o, d) && !SeSolapanEnVertical(o, d) && o.left() >= d.left() - 4)
+                    cambia |= sube(otro, apartado.value(w));
+            }
+        if (!cambia) break;
     }
     for (QWidget* w : orden)
         if (const int aparta = apartado.value(w)) w->move(w->geometry().left() + aparta, w->geometry().top());
@@ -318,6 +357,7 @@ void AjustaHijos(QWidget* contenedor) {
         else if (auto* b = qobject_cast<QAbstractButton*>(h)) AjustaBotón(b);
         else if (h->geometry() != SitioDeDiseño(h)) h->setGeometry(SitioDeDiseño(h));  // lo apartado antes
     }
+    IgualaColumnasDeBotones(hijos);
     EmpujaHaciaLaDerecha(hijos);
     EmpujaHaciaAbajo(hijos);
 }
