@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
@@ -17,7 +16,6 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTimer>
@@ -527,7 +525,8 @@ public:
     void doAction(const QString& acción) override {
         if (acción != pressAction() || state().disabled) return;
         // Como un clic del ratón en medio del dibujo: lo trata quien lo vigila.
-        QWidget* w = widget();
+        // La pulsación puede cerrar la ventana y llevarse el dibujo.
+        QPointer<QWidget> w = widget();
         const QPointF centro = QRectF(w->rect()).center();
         const QPointF global = w->mapToGlobal(centro);
         QMouseEvent pulsa(QEvent::MouseButtonPress, centro, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
@@ -562,6 +561,8 @@ public:
         pendiente_ = false;
         if (!ventana_) return;
         AjustaTextosQueNoCaben(ventana_);
+        // Lo que se ha movido, o aparecido, ocupa su sitio en el orden del tabulador.
+        OrdenaTabulaciónPorPosición(ventana_);
         if (trasAjustar_) trasAjustar_();
     }
 
