@@ -197,7 +197,7 @@ void AjustaEtiqueta(QLabel* l, const QList<QWidget*>& hermanos) {
     // "Nombre :" partido dejaría los dos puntos solos: un rótulo de una palabra no se
     // parte; uno de una línea al que le falta poco tampoco, aparta lo de su lado.
     const bool unaPalabra = TextoQueSeVe(l).remove(QLatin1Char(':')).simplified().count(QLatin1Char(' ')) == 0;
-    const bool faltaPoco = 2 * anchoDeUnaLínea <= 3 * diseño.width();
+    const bool faltaPoco = anchoDeUnaLínea <= 2 * diseño.width();
     QRect nuevo;
     if ((anchoDeUnaLínea <= disponible && (deUnaLínea || !partidaDeDiseño || !cabe(diseño, true))) ||
         (deUnaLínea && (unaPalabra || faltaPoco))) {
@@ -247,8 +247,26 @@ void AjustaBotón(QAbstractButton* b) {
 void AjustaContenedor(QWidget* contenedor, bool esLaVentana);
 
 // Los botones de una columna (mismo sitio a la izquierda y mismo ancho de diseño)
-// crecen juntos: la columna sigue recta aunque sólo uno necesite más.
-void IgualaColumnasDeBotones(const QList<QWidget*>& hijos) {
+// crecen juntos: la columna sigue recta aunque sólo uno necesite más. Lo mismo los
+// rótulos alineados a la derecha que acaban en el mismo sitio: siguen acabando juntos.
+void IgualaColumnas(const QList<QWidget*>& hijos) {
+    QHash<int, int> derechaDeLaColumna;
+    auto alineadaALaDerecha = [](QWidget* h) {
+        auto* l = qobject_cast<QLabel*>(h);
+        return l && l->pixmap().isNull() && (l->alignment() & Qt::AlignRight);
+    };
+    for (QWidget* h : hijos)
+        if (alineadaALaDerecha(h)) {
+            int& derecha = derechaDeLaColumna[SitioDeDiseño(h).right()];
+            derecha = std::max(derecha, h->geometry().right());
+        }
+    for (QWidget* h : hijos)
+        if (alineadaALaDerecha(h)) {
+            QRect g = h->geometry();
+            g.setRight(derechaDeLaColumna.value(SitioDeDiseño(h).right()));
+            if (g != h->geometry()) h->setGeometry(g);
+        }
+
     QHash<QPair<int, int>, int> anchoDeLaColumna;
     for (QWidget* h : hijos)
         if (qobject_cast<QPushButton*>(h)) {
@@ -355,7 +373,7 @@ void AjustaHijos(QWidget* contenedor) {
         else if (auto* b = qobject_cast<QAbstractButton*>(h)) AjustaBotón(b);
         else if (h->geometry() != SitioDeDiseño(h)) h->setGeometry(SitioDeDiseño(h));  // lo apartado antes
     }
-    IgualaColumnasDeBotones(hijos);
+    IgualaColumnas(hijos);
     EmpujaHaciaLaDerecha(hijos);
     EmpujaHaciaAbajo(hijos);
 }
