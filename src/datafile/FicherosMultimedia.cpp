@@ -611,6 +611,7 @@ QString DevuelveNombreCorto(const QString& nombre, const std::function<bool(cons
 bool ActualizaLaImagen(QLabel* imagen, const QString& fichero) {
     if (!imagen) MuestraErrorFatal(QString(), Origen("ActualizaLaImagen"), errVariableDeObjetoNoEstablecida);
     imagen->clear();
+    imagen->setAccessibleDescription(QString());
     if (fichero.isEmpty()) return false;
     const QString dónde = QStringLiteral("la ruta correspondiente a los dibujos");
     const QString ruta = BuscaFicheroSinMayúsculas(RutaDibujos, fichero);
@@ -641,6 +642,8 @@ bool ActualizaLaImagen(QLabel* imagen, const QString& fichero) {
         return false;
     }
     PonDibujoQueQuepa(imagen, QPixmap::fromImage(dibujo));
+    // El lector de pantalla dice qué dibujo es (su nombre lo da la etiqueta de encima).
+    imagen->setAccessibleDescription(QStringLiteral("Dibujo del fichero ") + fichero.toLower());
     return true;
 }
 

@@ -282,6 +282,13 @@ void RecorreÁrbol(QAccessibleInterface* i, QWidget* ventana, QStringList& sinNo
         const bool marcoSinTítulo = i->role() == QAccessible::Grouping && !qobject_cast<QGroupBox*>(w);
         if (NecesitaNombre(i->role()) && !marcoSinTítulo && NombreAccesible(i).isEmpty())
             sinNombre << QStringLiteral("%1 (%2)").arg(w->objectName(), QString::number(i->role(), 16));
+        // Una caja se nombra por su etiqueta, no por lo que tiene escrito.
+        const bool esCaja = i->role() == QAccessible::ComboBox || i->role() == QAccessible::EditableText ||
+                            i->role() == QAccessible::List || i->role() == QAccessible::Tree ||
+                            i->role() == QAccessible::SpinBox;
+        if (esCaja && EsControlDeLaVentana(w, ventana) && w->accessibleName().isEmpty() &&
+            i->relations(QAccessible::Label).isEmpty())
+            sinNombre << QStringLiteral("%1 sin etiqueta").arg(w->objectName());
         if (i->role() == QAccessible::NoRole || i->role() == QAccessible::Client)
             if (EsControlDeLaVentana(w, ventana) && !EsContenedor(w))
                 sinNombre << QStringLiteral("%1 sin papel").arg(w->objectName());
@@ -595,6 +602,12 @@ void PruebaAspecto::dibujosGrandesEnteros() {
         const bool apaisado = n != QLatin1String("imaContorno");
         const double proporción = apaisado ? 800.0 / 600.0 : 600.0 / 800.0;
         QVERIFY2(std::abs(double(p.width()) / p.height() - proporción) < 0.05, qPrintable(n));
+        // Para el lector de pantalla: qué es y de qué fichero.
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(imagen);
+        QCOMPARE(i->role(), QAccessible::Graphic);
+        QVERIFY2(!i->text(QAccessible::Name).isEmpty(), qPrintable(n));
+        QVERIFY2(i->text(QAccessible::Description).contains(apaisado ? QLatin1String("grande.bmp") : QLatin1String("gransom.bmp")),
+                 qPrintable(i->text(QAccessible::Description)));
     }
 }
 
