@@ -499,15 +499,21 @@ QLabel* EtiquetaQueLoRotula(const QWidget* control, const QList<QLabel*>& etique
     const QRect c = SitioEnLaVentana(control, ventana);
     QLabel* mejor = nullptr;
     int distanciaMejor = INT_MAX;
+    // La de su fila manda sobre la de encima (que puede ser el valor de la fila anterior).
+    constexpr int kEncima = 1 << 20;
     for (QLabel* l : etiquetas) {
+        // Una etiqueta rotula una sola caja.
+        if (l->buddy() && l->buddy() != control) continue;
         const QRect e = SitioEnLaVentana(l, ventana);
         int distancia = INT_MAX;
         const int centro = e.center().y();
-        if (centro >= c.top() && centro <= c.bottom() && e.right() <= c.left() + 2) {
+        // A la izquierda, a la altura de su primera línea (una lista alta no se queda
+        // con el rótulo de lo que tiene al lado más abajo).
+        if (centro >= c.top() && centro <= std::min(c.bottom(), c.top() + 2 * e.height()) && e.right() <= c.left() + 2) {
             distancia = c.left() - e.right();
         } else if (centro < c.top() && c.top() - e.bottom() <= 2 * e.height() + 8 &&
                    std::abs(e.left() - c.left()) <= std::max(24, c.width() / 3)) {
-            distancia = c.top() - e.bottom() + std::abs(e.left() - c.left());
+            distancia = kEncima + c.top() - e.bottom() + std::abs(e.left() - c.left());
         }
         if (distancia < distanciaMejor) {
             distanciaMejor = distancia;
@@ -558,6 +564,10 @@ public:
 QAccessibleInterface* FábricaDeLudex(const QString&, QObject* objeto) {
     auto* w = qobject_cast<QWidget*>(objeto);
     if (w && w->property(kBotónDeImagen).toBool()) return new AccesibleBotónDeImagen(w);
+    // Las líneas que separan (las de la barra de estado) son separadores, no marcos sin nombre.
+    if (auto* línea = qobject_cast<QFrame*>(objeto); línea && línea->metaObject() == &QFrame::staticMetaObject &&
+                                                      (línea->frameShape() == QFrame::HLine || línea->frameShape() == QFrame::VLine))
+        return new QAccessibleWidget(línea, QAccessible::Separator);
     return nullptr;
 }
 
@@ -654,8 +664,6 @@ void NombraControlesPorSusEtiquetas(QWidget* ventana) {
             if (l->buddy() == caja) rótulo = l;
         if (!rótulo) {
             rótulo = EtiquetaQueLoRotula(caja, rótulos, ventana);
-            // Una etiqueta rotula una sola caja: la que ya tiene compañera no se presta.
-            if (rótulo && rótulo->buddy() && rótulo->buddy() != caja) rótulo = nullptr;
             if (rótulo) rótulo->setBuddy(caja);
         }
         if (rótulo && caja->accessibleName().isEmpty()) caja->setAccessibleName(TextoParaNombre(rótulo->text()));

@@ -314,6 +314,8 @@ private slots:
     void tabuladorDeVentanasConocidas();
     void arbolAccesible_data();
     void arbolAccesible();
+    void cajasConSuEtiqueta_data();
+    void cajasConSuEtiqueta();
     void iconosDeLaBarraSonBotones();
     void dibujosGrandesEnteros_data();
     void dibujosGrandesEnteros();
@@ -532,6 +534,39 @@ void PruebaAspecto::arbolAccesible() {
     QVERIFY2(sinNombre.isEmpty(), qPrintable(sinNombre.join(QStringLiteral(", "))));
 }
 
+void PruebaAspecto::cajasConSuEtiqueta_data() {
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<QString>("caja");
+    QTest::addColumn<QString>("etiqueta");
+    // La etiqueta de su fila, no el valor de la fila de encima.
+    QTest::newRow("entrada") << "frmCambiarEducadorActivo" << "boxNombre" << "Label1";
+    QTest::newRow("contraseña") << "frmPassword" << "txtComprobación" << "Label1";
+    QTest::newRow("dibujo") << "frmDibujo" << "boxLetrero" << "labLetrero";
+    QTest::newRow("contorno") << "frmContornoDeUnDibujo" << "boxFichero" << "labFichero";
+    QTest::newRow("encontrar") << "frmEncontrarFichero" << "boxTipoDeFichero" << "labTipoDeFichero";
+}
+
+void PruebaAspecto::cajasConSuEtiqueta() {
+    QFETCH(QString, nombre);
+    QFETCH(QString, caja);
+    QFETCH(QString, etiqueta);
+    QWidget* w = Abre(nombre, 150, QStringLiteral("sonido"));
+    if (!w) w = Abre(nombre, 150);
+    QVERIFY(w);
+    auto* c = w->findChild<QWidget*>(caja);
+    auto* l = w->findChild<QLabel*>(etiqueta);
+    QVERIFY(c && l);
+    QCOMPARE(l->buddy(), c);
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(c);
+    // Su etiqueta (y, dentro de un marco, también el marco).
+    QList<QObject*> rótulos;
+    for (const auto& [otro, relación] : i->relations(QAccessible::Label)) rótulos << otro->object();
+    QVERIFY(rótulos.contains(l));
+    for (QObject* o : rótulos) QVERIFY(o == l || qobject_cast<QGroupBox*>(o));
+    QVERIFY(!c->accessibleName().isEmpty());
+    QVERIFY(l->text().startsWith(c->accessibleName()));
+}
+
 void PruebaAspecto::iconosDeLaBarraSonBotones() {
     QWidget* w = Abre(QStringLiteral("frmPrincipal"), 100);
     QVERIFY(w);
@@ -566,6 +601,11 @@ void PruebaAspecto::iconosDeLaBarraSonBotones() {
     i->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(pulsados, 1);
     AsignaOrden(QStringLiteral("mnuDibujo"), {});
+    // Las líneas de la barra de estado son separadores, no marcos sin nombre.
+    for (const char* línea : {"TopLine2", "MsgBoxSide", "MsgBoxLine", "TimeBoxSide", "TimeBoxLine"}) {
+        QAccessibleInterface* l = QAccessible::queryAccessibleInterface(w->findChild<QWidget*>(línea));
+        QVERIFY2(l && l->role() == QAccessible::Separator, línea);
+    }
 }
 
 void PruebaAspecto::dibujosGrandesEnteros_data() {
