@@ -116,22 +116,7 @@ QRect Ensancha(const QRect& r, int ancho, Qt::Alignment alineación, int libreIz
 }
 
 // El texto que se ve: sin compañera, el "&" de una etiqueta se ve tal cual.
-QString TextoQueSeVe(const QLabel* l) {
-    QString texto = l->text();
-    if (l->buddy()) {
-        texto.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-        texto.remove(QLatin1Char('&'));
-        texto.replace(QLatin1Char('\x01'), QLatin1Char('&'));
-    }
-    return texto;
-}
-
-QString SinTeclaDeAcceso(QString texto) {
-    texto.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-    texto.remove(QLatin1Char('&'));
-    texto.replace(QLatin1Char('\x01'), QLatin1Char('&'));
-    return texto;
-}
+QString TextoQueSeVe(const QLabel* l) { return l->buddy() ? SinTeclaDeAcceso(l->text()) : l->text(); }
 
 struct Márgenes {
     int ancho = 0;
@@ -618,6 +603,13 @@ void VigilaContenedores(VigilanteDeTextos* vigilante, QWidget* contenedor) {
 }
 
 }  // namespace
+
+QString SinTeclaDeAcceso(QString texto) {
+    texto.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    texto.remove(QLatin1Char('&'));
+    texto.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return texto;
+}
 
 QString TextoParaNombre(const QString& rótulo) {
     QString texto = SinTeclaDeAcceso(rótulo).simplified();

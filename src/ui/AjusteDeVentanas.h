@@ -45,5 +45,7 @@ void MarcaComoBotónDeImagen(QLabel* dibujo);
 // La fábrica de interfaces accesibles de lo anterior; la instalan las ventanas solas.
 void InstalaAccesibilidadDeLudex();
 
-// Texto sin el "&" de la tecla de acceso ni los dos puntos del final ("Fichero :" → "Fichero").
+// Texto sin el "&" de la tecla de acceso ("&&" es un "&" que se ve): "C&errar" → "Cerrar".
+QString SinTeclaDeAcceso(QString texto);
+// Y sin los dos puntos del final: "&Fichero :" → "Fichero".
 QString TextoParaNombre(const QString& rótulo);

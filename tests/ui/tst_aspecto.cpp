@@ -31,6 +31,7 @@
 #include "shell/frmAcercaDe.h"
 #include "shell/frmPortada.h"
 #include "shell/frmPrincipal.h"
+#include "ui/AjusteDeVentanas.h"
 #include "ui/Ventanas.h"
 
 #include <QAbstractButton>
@@ -125,6 +126,7 @@ const QList<Ventana>& TodasLasVentanas() {
     return ventanas;
 }
 
+// Sin modo, la primera de ese nombre (la del modo más común).
 const Ventana* BuscaVentana(const QString& nombre, const QString& modo = QString()) {
     for (const Ventana& v : TodasLasVentanas())
         if (nombre == QLatin1String(v.nombre) && (modo.isEmpty() || modo == QLatin1String(v.modo))) return &v;
@@ -151,13 +153,6 @@ QList<QWidget*> ControlesALaVista(QWidget* ventana) {
     return controles;
 }
 
-QString SinAmpersand(QString t) {
-    t.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-    t.remove(QLatin1Char('&'));
-    t.replace(QLatin1Char('\x01'), QLatin1Char('&'));
-    return t;
-}
-
 // Lo que se corta de un control, o "" si se ve entero.
 QString Recorte(QWidget* w, QWidget* ventana) {
     const QString nombre = w->objectName().isEmpty() ? QString::fromUtf8(w->metaObject()->className()) : w->objectName();
@@ -170,7 +165,7 @@ QString Recorte(QWidget* w, QWidget* ventana) {
 
     if (auto* l = qobject_cast<QLabel*>(w)) {
         if (!l->pixmap().isNull() || l->text().isEmpty()) return {};
-        const QString texto = l->buddy() ? SinAmpersand(l->text()) : l->text();
+        const QString texto = l->buddy() ? SinTeclaDeAcceso(l->text()) : l->text();
         const QFontMetrics m(l->font());
         const QRect sitio = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
         const QRect necesita = l->wordWrap()
@@ -190,7 +185,7 @@ QString Recorte(QWidget* w, QWidget* ventana) {
         const QFontMetrics m(b->font());
         QStyleOptionButton o;
         o.initFrom(b);
-        const int ancho = m.horizontalAdvance(SinAmpersand(b->text())) +
+        const int ancho = m.horizontalAdvance(SinTeclaDeAcceso(b->text())) +
                           2 * b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, b) + 2;
         if (ancho > b->width() || m.height() > b->height())
             return QStringLiteral("%1 \"%2\": necesita %3, tiene %4").arg(nombre, b->text()).arg(ancho).arg(b->width());
@@ -205,7 +200,7 @@ QString Recorte(QWidget* w, QWidget* ventana) {
         return {};
     }
     if (auto* g = qobject_cast<QGroupBox*>(w)) {
-        const int ancho = QFontMetrics(g->font()).horizontalAdvance(SinAmpersand(g->title())) + 16;
+        const int ancho = QFontMetrics(g->font()).horizontalAdvance(SinTeclaDeAcceso(g->title())) + 16;
         if (ancho > g->width())
             return QStringLiteral("%1 \"%2\": necesita %3, tiene %4").arg(nombre, g->title()).arg(ancho).arg(g->width());
     }
@@ -324,6 +319,8 @@ private:
     // Construye la ventana con la letra del escritorio escalada y la enseña.
     QWidget* Abre(const QString& nombre, int porCiento, const QString& modo = QString());
     void TablaDeVentanas();
+    // La ventana de la fila de TablaDeVentanas.
+    QWidget* AbreLaDeLaFila();
 
     QTemporaryDir casa_;
     QFont letra_;
@@ -400,13 +397,17 @@ void PruebaAspecto::TablaDeVentanas() {
         QVERIFY2(ExisteDescripciónDe(QString::fromUtf8(v.nombre)), v.nombre);
 }
 
-void PruebaAspecto::sinTextosCortados_data() { TablaDeVentanas(); }
-
-void PruebaAspecto::sinTextosCortados() {
+QWidget* PruebaAspecto::AbreLaDeLaFila() {
     QFETCH(QString, nombre);
     QFETCH(QString, modo);
     QFETCH(int, porCiento);
-    QWidget* w = Abre(nombre, porCiento, modo);
+    return Abre(nombre, porCiento, modo);
+}
+
+void PruebaAspecto::sinTextosCortados_data() { TablaDeVentanas(); }
+
+void PruebaAspecto::sinTextosCortados() {
+    QWidget* w = AbreLaDeLaFila();
     QVERIFY(w);
     QStringList recortes;
     for (QWidget* c : ControlesALaVista(w))
@@ -440,10 +441,7 @@ void PruebaAspecto::textoQueCambiaConLaVentanaAbierta() {
 void PruebaAspecto::tabuladorEnElOrdenDeLaVista_data() { TablaDeVentanas(); }
 
 void PruebaAspecto::tabuladorEnElOrdenDeLaVista() {
-    QFETCH(QString, nombre);
-    QFETCH(QString, modo);
-    QFETCH(int, porCiento);
-    QWidget* w = Abre(nombre, porCiento, modo);
+    QWidget* w = AbreLaDeLaFila();
     QVERIFY(w);
     const QList<QWidget*> cadena = CadenaDelTabulador(w);
     // Todo lo que toma el foco está en la cadena.
@@ -486,8 +484,7 @@ void PruebaAspecto::tabuladorDeVentanasConocidas_data() {
 void PruebaAspecto::tabuladorDeVentanasConocidas() {
     QFETCH(QString, nombre);
     QFETCH(QStringList, orden);
-    QWidget* w = Abre(nombre, 100, QStringLiteral("sonido"));
-    if (!w) w = Abre(nombre, 100);
+    QWidget* w = Abre(nombre, 100);
     QVERIFY(w);
     QStringList cadena;
     for (QWidget* c : CadenaDelTabulador(w)) cadena << c->objectName();
@@ -521,10 +518,7 @@ void PruebaAspecto::tabuladorDeVentanasConocidas() {
 void PruebaAspecto::arbolAccesible_data() { TablaDeVentanas(); }
 
 void PruebaAspecto::arbolAccesible() {
-    QFETCH(QString, nombre);
-    QFETCH(QString, modo);
-    QFETCH(int, porCiento);
-    QWidget* w = Abre(nombre, porCiento, modo);
+    QWidget* w = AbreLaDeLaFila();
     QVERIFY(w);
     QAccessibleInterface* raíz = QAccessible::queryAccessibleInterface(w);
     QVERIFY(raíz);
@@ -550,8 +544,7 @@ void PruebaAspecto::cajasConSuEtiqueta() {
     QFETCH(QString, nombre);
     QFETCH(QString, caja);
     QFETCH(QString, etiqueta);
-    QWidget* w = Abre(nombre, 150, QStringLiteral("sonido"));
-    if (!w) w = Abre(nombre, 150);
+    QWidget* w = Abre(nombre, 150);
     QVERIFY(w);
     auto* c = w->findChild<QWidget*>(caja);
     auto* l = w->findChild<QLabel*>(etiqueta);
