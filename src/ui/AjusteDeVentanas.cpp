@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 
 #include <algorithm>
@@ -229,6 +230,29 @@ void AjustaBotón(QAbstractButton* b) {
     if (b->geometry() != nuevo) b->setGeometry(nuevo);
 }
 
+// Una lista desplegable (no se escribe en ella) crece para que lo elegido se lea entero,
+// y para sus demás elementos hasta el doble de su ancho (los nombres de los discos de
+// fuera no tienen medida: que no hagan la ventana inmensa).
+void AjustaListaDesplegable(QComboBox* c) {
+    const QRect diseño = SitioDeDiseño(c);
+    const QFontMetrics métricas(c->font());
+    QStyleOptionComboBox opción;
+    opción.initFrom(c);
+    opción.editable = false;
+    opción.frame = c->hasFrame();
+    auto anchoPara = [&](int texto) {
+        return c->style()->sizeFromContents(QStyle::CT_ComboBox, &opción, QSize(texto, métricas.height()), c).width();
+    };
+    int másLargo = 0;
+    for (int i = 0; i < c->count(); ++i) másLargo = std::max(másLargo, métricas.horizontalAdvance(c->itemText(i)));
+    const int pide = std::max(std::min(anchoPara(másLargo), 2 * diseño.width()),
+                              anchoPara(métricas.horizontalAdvance(c->currentText())));
+    QRect nuevo = diseño;
+    nuevo.setWidth(std::max(diseño.width(), pide));
+    nuevo.setHeight(std::max(diseño.height(), c->height()));
+    if (c->geometry() != nuevo) c->setGeometry(nuevo);
+}
+
 void AjustaContenedor(QWidget* contenedor, bool esLaVentana);
 
 // Los botones de una columna (mismo sitio a la izquierda y mismo ancho de diseño)
@@ -289,9 +313,13 @@ void EmpujaHaciaLaDerecha(const QList<QWidget*>& hijos) {
             for (QWidget* izquierda : orden) {
                 if (izquierda == w) continue;
                 const QRect e = SitioDeDiseño(izquierda);
-                if (e.left() >= d.left() || e.right() >= d.left() + 2 || !SeSolapanEnVertical(e, d)) continue;
+                if (e.left() >= d.left() || e.right() >= d.left() + 2) continue;
                 const int derecha = izquierda->geometry().right() + apartado.value(izquierda);
-                const int separación = std::max(-2, d.left() - e.right() - 1);
+                // En su fila se guarda la separación de diseño; en otra fila, lo que ha
+                // crecido tampoco se mete en la columna de la derecha.
+                int separación = kHolgura;
+                if (SeSolapanEnVertical(e, d)) separación = std::max(-2, d.left() - e.right() - 1);
+                else if (izquierda->geometry().right() <= e.right()) continue;
                 cambia |= sube(w, derecha + 1 + separación - w->geometry().left());
             }
         }
@@ -356,6 +384,7 @@ void AjustaHijos(QWidget* contenedor) {
         if (EsContenedor(h)) AjustaContenedor(h, false);
         else if (auto* l = qobject_cast<QLabel*>(h)) AjustaEtiqueta(l, hijos);
         else if (auto* b = qobject_cast<QAbstractButton*>(h)) AjustaBotón(b);
+        else if (auto* c = qobject_cast<QComboBox*>(h); c && !c->isEditable()) AjustaListaDesplegable(c);
         else if (h->geometry() != SitioDeDiseño(h)) h->setGeometry(SitioDeDiseño(h));  // lo apartado antes
     }
     IgualaColumnas(hijos);

@@ -158,6 +158,8 @@ QComboBox* VentanaLudex::Combo(const QString& nombre, const QString& tag, bool e
     c->setObjectName(nombre);
     c->setProperty("Tag", tag);
     c->setProperty("Sorted", ordenado);
+    // Con otros elementos cambia lo que pide: la ventana lo vuelve a ajustar.
+    c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     if (editable) {
         c->setEditable(true);
         // Lo escrito no se añade solo a la lista ni se completa: lo escrito es lo escrito.

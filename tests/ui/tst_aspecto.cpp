@@ -51,6 +51,7 @@
 #include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -197,6 +198,18 @@ QString Recorte(QWidget* w, QWidget* ventana) {
                 .arg(nombre, b->text())
                 .arg(b->sizeHint().width())
                 .arg(b->width());
+        return {};
+    }
+    if (auto* c = qobject_cast<QComboBox*>(w); c && !c->isEditable()) {
+        // Lo elegido en una lista desplegable se lee entero en su recuadro.
+        QStyleOptionComboBox o;
+        o.initFrom(c);
+        o.editable = false;
+        o.frame = c->hasFrame();
+        const QRect campo = c->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, c);
+        const int ancho = QFontMetrics(c->font()).horizontalAdvance(c->currentText());
+        if (ancho > campo.width())
+            return QStringLiteral("%1: necesita %2, tiene %3").arg(nombre).arg(ancho).arg(campo.width());
         return {};
     }
     if (auto* g = qobject_cast<QGroupBox*>(w)) {
@@ -422,6 +435,8 @@ void PruebaAspecto::sinTextosCortados() {
                     recortes << QStringLiteral("%1 y %2 se pisan").arg(a->objectName(), b->objectName());
             }
     QVERIFY2(recortes.isEmpty(), qPrintable(recortes.join(QStringLiteral("; "))));
+    // La principal sigue en sus 640 × 480: lo largo de su barra de estado se parte.
+    if (qobject_cast<frmPrincipal*>(w)) QCOMPARE(w->size(), QSize(640, 480));
 }
 
 void PruebaAspecto::textoQueCambiaConLaVentanaAbierta() {
