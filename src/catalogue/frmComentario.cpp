@@ -8,6 +8,7 @@
 #include "common/Servicios.h"
 #include "common/Globales.h"
 #include "database/UtilidadesDeTablas.h"
+#include "ui/AjusteDeVentanas.h"
 #include "ui/ImágenesComunes.h"
 #include "ui/NivelesDeAcceso.h"
 
@@ -97,6 +98,7 @@ frmComentario::frmComentario(QWidget* padre) : VentanaLudex(QStringLiteral("frmC
         ima->setScaledContents(true);
         ima->installEventFilter(this);
     }
+    for (QLabel* ima : {imaCortar, imaCopiar, imaPegar}) MarcaComoBotónDeImagen(ima);
     imaCortar->setToolTip(QStringLiteral("Cortar"));
     imaCopiar->setToolTip(QStringLiteral("Copiar"));
     imaPegar->setToolTip(QStringLiteral("Pegar"));

@@ -85,12 +85,8 @@ QString FicheroDeDibujo::FicheroDeLaLista() const { return índice_->Busca(boxFi
 
 bool FicheroDeDibujo::MuestraImagen() {
     imagenDe_.clear();
-    if (!ActualizaImagenDelFichero(ventana_, imagen_)) return false;
     // Una imagen grande se ve entera, sin deformarla.
-    const QPixmap dibujo = imagen_->pixmap();
-    const QSize sitio = imagen_->contentsRect().size();
-    if (sitio.isValid() && (dibujo.width() > sitio.width() || dibujo.height() > sitio.height()))
-        imagen_->setPixmap(dibujo.scaled(sitio, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    if (!ActualizaImagenDelFichero(ventana_, imagen_)) return false;
     imagenDe_ = boxFichero_->currentText();
     return true;
 }

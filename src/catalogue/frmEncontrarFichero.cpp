@@ -188,6 +188,8 @@ frmEncontrarFichero::frmEncontrarFichero(QWidget* padre)
     txtNombreDelFichero = Texto(QStringLiteral("txtNombreDelFichero"));
     txtNombreDelFichero->setProperty("Tag", QStringLiteral("12"));
     filCajaDeFicheros = Lista(QStringLiteral("filCajaDeFicheros"));
+    // Sin etiqueta propia: la de encima es la del nombre escrito.
+    filCajaDeFicheros->setAccessibleName(QStringLiteral("Ficheros"));
     labTipoDeFichero = Etiqueta(QStringLiteral("labTipoDeFichero"), QStringLiteral("Tipo de fichero :"));
     boxTipoDeFichero = Combo(QStringLiteral("boxTipoDeFichero"), QString(), false);
     labDirectorios = Etiqueta(QStringLiteral("labDirectorios"), QStringLiteral("Directorios :"));
@@ -196,6 +198,8 @@ frmEncontrarFichero::frmEncontrarFichero(QWidget* padre)
     labDirectorio->setFrameShape(QFrame::Panel);
     labDirectorio->setFrameShadow(QFrame::Sunken);
     dirCajaDeDirectorios = Lista(QStringLiteral("dirCajaDeDirectorios"));
+    // Encima tiene la ruta, no su rótulo.
+    dirCajaDeDirectorios->setAccessibleName(QStringLiteral("Directorios"));
     labUnidadesDeDisco = Etiqueta(QStringLiteral("labUnidadesDeDisco"), QStringLiteral("Unidades de disco :"));
     drvCajaDeUnidades = Combo(QStringLiteral("drvCajaDeUnidades"), QString(), false);
     labImagen = Etiqueta(QStringLiteral("labImagen"), QStringLiteral("Imagen"));

@@ -8,6 +8,7 @@
 #include "database/BaseDeDatos.h"
 #include "common/Globales.h"
 #include "database/UtilidadesDeTablas.h"
+#include "ui/ImágenesComunes.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -657,6 +658,7 @@ QString CompruebaFicheroParaRegistro(const QString& fichero) {
 bool ActualizaLaImagen(QLabel* imagen, const QString& fichero) {
     if (!imagen) MuestraErrorFatal(QString(), Origen("ActualizaLaImagen"), errVariableDeObjetoNoEstablecida);
     imagen->clear();
+    imagen->setAccessibleDescription(QString());
     if (fichero.isEmpty()) return false;
     const QString dónde = QStringLiteral("la ruta correspondiente a los dibujos");
     const QString ruta = BuscaFicheroSinMayúsculas(RutaDibujos, fichero);
@@ -686,7 +688,9 @@ bool ActualizaLaImagen(QLabel* imagen, const QString& fichero) {
                 vbExclamation);
         return false;
     }
-    imagen->setPixmap(QPixmap::fromImage(dibujo));
+    PonDibujoQueQuepa(imagen, QPixmap::fromImage(dibujo));
+    // El lector de pantalla dice qué dibujo es (su nombre lo da la etiqueta de encima).
+    imagen->setAccessibleDescription(QStringLiteral("Dibujo del fichero ") + fichero.toLower());
     return true;
 }
 

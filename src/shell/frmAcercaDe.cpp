@@ -31,6 +31,7 @@ frmAcercaDe::frmAcercaDe(QWidget* padre) : VentanaLudex(QStringLiteral("frmAcerc
     imaAcercaDe = Etiqueta(QStringLiteral("imaAcercaDe"), QString());
     imaAcercaDe->setPixmap(QPixmap(QStringLiteral(":/portada/acercade.png")));
     imaAcercaDe->setAlignment(Qt::AlignCenter);
+    imaAcercaDe->setAccessibleName(QStringLiteral("Un libro abierto con las letras a y b, y un lápiz"));
 
     Label1 = Etiqueta(QStringLiteral("Label1"), QStringLiteral("LUDEX v. 1.0"));
     Label1->setFont(FuenteDelTítulo());

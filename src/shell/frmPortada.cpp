@@ -22,16 +22,20 @@ constexpr int IntervaloDeLaPortada = 5000;
 frmPortada::frmPortada(QWidget* padre) : VentanaLudex(QStringLiteral("frmPortada"), padre) {
     AseguraRecursosDePortada();
     QuitaMarco();
+    // Sin título que la nombre: para el lector de pantalla.
+    setAccessibleName(QStringLiteral("Portada de LUDEX"));
     setAutoFillBackground(true);
 
     Image1 = Etiqueta(QStringLiteral("Image1"), QString());
     Image1->setPixmap(QPixmap(QStringLiteral(":/portada/portada1.png")));
     Image1->setAlignment(Qt::AlignCenter);
+    Image1->setAccessibleName(QStringLiteral("Un libro abierto con las letras a, e y o, y un lápiz"));
     Coloca(Image1, 315, 240, 5100, 3300);
 
     Image2 = Etiqueta(QStringLiteral("Image2"), QString());
     Image2->setPixmap(QPixmap(QStringLiteral(":/portada/portada2.png")));
     Image2->setAlignment(Qt::AlignCenter);
+    Image2->setAccessibleName(QStringLiteral("LUDEX: aprender a leer y a escribir"));
     Coloca(Image2, 315, 3660, 5100, 1200);
 
     labEsperar = Etiqueta(QStringLiteral("labEsperar"), QStringLiteral("Por favor, espere mientras se carga LUDEX ..."));

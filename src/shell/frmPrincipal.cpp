@@ -9,6 +9,7 @@
 #include "ui/Ayuda.h"
 #include "ui/ImágenesComunes.h"
 #include "ui/Twips.h"
+#include "ui/AjusteDeVentanas.h"
 
 #include <QAction>
 #include <QApplication>
@@ -228,6 +229,96 @@ QFrame* LíneaHundida(const char* nombre, QFrame::Shape forma, QWidget* padre) {
     return línea;
 }
 
+// Un panel de la barra de estado: vacío no desaparece, y nunca es más estrecho que la
+// palabra más larga de su texto.
+class PanelDeLaBarra : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return QLabel::minimumSizeHint().expandedTo(QSize(kAnchoMínimo, 0)); }
+    QSize sizeHint() const override { return QLabel::sizeHint().expandedTo(QSize(kAnchoMínimo, 0)); }
+
+private:
+    static constexpr int kAnchoMínimo = 60;
+};
+
+// Parejas de rótulo y valor una detrás de otra; la que no cabe en la línea baja a la
+// siguiente, y la que no cabe ni sola se queda con la línea entera (su valor se parte).
+// En cada línea, lo que sobra se reparte entre las parejas.
+class ParejasQueSeParten : public QLayout {
+public:
+    ParejasQueSeParten() { setSpacing(8); }
+    ~ParejasQueSeParten() override {
+        while (QLayoutItem* i = takeAt(0)) delete i;
+    }
+    void addItem(QLayoutItem* elemento) override { elementos_.append(elemento); }
+    int count() const override { return int(elementos_.size()); }
+    QLayoutItem* itemAt(int i) const override { return i >= 0 && i < elementos_.size() ? elementos_[i] : nullptr; }
+    QLayoutItem* takeAt(int i) override { return i >= 0 && i < elementos_.size() ? elementos_.takeAt(i) : nullptr; }
+    Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int ancho) const override { return Reparte(QRect(0, 0, ancho, 0), false); }
+    QSize minimumSize() const override {
+        QSize m;
+        for (QLayoutItem* e : elementos_) m = m.expandedTo(e->minimumSize());
+        return m;
+    }
+    QSize sizeHint() const override {
+        int ancho = 0, alto = 0;
+        for (QLayoutItem* e : elementos_) {
+            ancho += e->sizeHint().width() + (ancho ? spacing() : 0);
+            alto = std::max(alto, e->sizeHint().height());
+        }
+        return {ancho, alto};
+    }
+    void setGeometry(const QRect& r) override {
+        QLayout::setGeometry(r);
+        Reparte(r, true);
+    }
+
+private:
+    static int AltoPara(QLayoutItem* e, int ancho) {
+        return std::max(e->minimumSize().height(), e->hasHeightForWidth() ? e->heightForWidth(ancho) : e->sizeHint().height());
+    }
+    // Coloca (si se pide) y devuelve el alto que ocupa todo en ese ancho.
+    int Reparte(const QRect& r, bool coloca) const {
+        int arriba = r.top();
+        qsizetype i = 0;
+        while (i < elementos_.size()) {
+            // Las que caben en esta línea con el ancho que piden.
+            qsizetype fin = i;
+            int usado = 0;
+            while (fin < elementos_.size()) {
+                const int pide = elementos_[fin]->sizeHint().width() + (fin > i ? spacing() : 0);
+                if (fin > i && usado + pide > r.width()) break;
+                usado += pide;
+                ++fin;
+            }
+            const int sobra = std::max(0, r.width() - usado);
+            const int parejas = int(fin - i);
+            int izquierda = r.left(), alto = 0;
+            QList<QRect> sitios;
+            for (qsizetype j = i; j < fin; ++j) {
+                int ancho = elementos_[j]->sizeHint().width() + sobra / parejas + (j == fin - 1 ? sobra % parejas : 0);
+                if (parejas == 1) ancho = r.width();
+                sitios.append(QRect(izquierda, arriba, ancho, 0));
+                alto = std::max(alto, AltoPara(elementos_[j], ancho));
+                izquierda += ancho + spacing();
+            }
+            if (coloca)
+                for (qsizetype j = i; j < fin; ++j) {
+                    QRect sitio = sitios[j - i];
+                    sitio.setHeight(alto);
+                    elementos_[j]->setGeometry(sitio);
+                }
+            arriba += alto + spacing();
+            i = fin;
+        }
+        return std::max(0, arriba - spacing() - r.top());
+    }
+
+    QList<QLayoutItem*> elementos_;
+};
+
 } // namespace
 
 // ---------------------------------------------------------------- la ventana
@@ -259,6 +350,7 @@ void frmPrincipal::Form_Load() {
                           QStringLiteral("Form_Load (PRINCIPA)"), 0);
 
     CreaMenús();
+    menuBar()->setAccessibleName(QStringLiteral("Menú principal"));
     CreaBarraDeHerramientas();
     CreaBarraDeEstado();
     CreaImágenesComunes();
@@ -313,6 +405,7 @@ void frmPrincipal::CreaBarraDeHerramientas() {
     PicBarraDeHerramientas->setMovable(false);
     PicBarraDeHerramientas->setFloatable(false);
     PicBarraDeHerramientas->toggleViewAction()->setVisible(false);
+    PicBarraDeHerramientas->setAccessibleName(QStringLiteral("Barra de herramientas"));
     addToolBar(Qt::TopToolBarArea, PicBarraDeHerramientas);
 
     for (int i = 0; i < NúmeroDeIconosDeLaBarra; ++i) {
@@ -320,6 +413,8 @@ void frmPrincipal::CreaBarraDeHerramientas() {
         icono->setObjectName(QStringLiteral("ImaIconoDeLaBarra"));
         icono->setProperty("Index", i);
         icono->setToolTip(QString::fromUtf8(kIconos[i].descripción));
+        // Para el lector de pantalla, un botón con el nombre de su ayuda emergente.
+        MarcaComoBotónDeImagen(icono);
         icono->installEventFilter(this);
         ImaIconoDeLaBarra[static_cast<size_t>(i)] = icono;
         PicBarraDeHerramientas->addWidget(icono);
@@ -331,6 +426,7 @@ void frmPrincipal::CreaBarraDeEstado() {
     picBarraDeEstado = new QStatusBar(this);
     picBarraDeEstado->setObjectName(QStringLiteral("picBarraDeEstado"));
     picBarraDeEstado->setSizeGripEnabled(false);
+    picBarraDeEstado->setAccessibleName(QStringLiteral("Barra de estado"));
     picBarraDeEstado->setAutoFillBackground(true);
     QPalette gris = picBarraDeEstado->palette();
     gris.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
@@ -363,31 +459,48 @@ void frmPrincipal::CreaBarraDeEstado() {
     };
     auto [mensajes, filaDeMensajes] = recuadro("MsgBoxSide", "MsgBoxLine");
     auto [derecha, filaDeLaDerecha] = recuadro("TimeBoxSide", "TimeBoxLine");
-    recuadros->addLayout(mensajes, 2);
-    recuadros->addLayout(derecha, 1);
-    QHBoxLayout* fila = filaDeMensajes;
+    // La voz ocupa lo que pida su nombre; el resto, el educador y su nivel.
+    recuadros->addLayout(mensajes, 1);
+    recuadros->addLayout(derecha, 0);
+    // El educador y su nivel, cada uno con su rótulo, en una línea si caben; si no, el
+    // nivel baja a otra.
+    auto* parejas = new ParejasQueSeParten;
+    filaDeMensajes->addLayout(parejas, 1);
 
     const QFont fuente = FuenteDeLaBarraDeEstado();
+    QHBoxLayout* pareja = nullptr;
     auto etiqueta = [&](const char* nombre, const QString& texto, bool panel) {
-        auto* l = new QLabel(texto, contenido);
+        QLabel* l = panel ? new PanelDeLaBarra(contenido) : new QLabel(texto, contenido);
         l->setObjectName(QString::fromUtf8(nombre));
         l->setFont(fuente);
         if (panel) {
-            // Los valores van hundidos, como en los paneles de una barra de estado.
+            // Los valores van hundidos, como en los paneles de una barra de estado; el
+            // que no cabe se parte en líneas y la barra crece hacia arriba.
             l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-            l->setMinimumWidth(90);
-            l->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+            l->setWordWrap(true);
+            const bool esLaVoz = qstrcmp(nombre, "labVozActiva") == 0;
+            l->setSizePolicy(esLaVoz ? QSizePolicy::Preferred : QSizePolicy::Expanding, QSizePolicy::Preferred);
         }
-        fila->addWidget(l, panel ? 1 : 0);
+        pareja->addWidget(l, panel ? 1 : 0);
         return l;
     };
+    auto nuevaPareja = [&] {
+        pareja = new QHBoxLayout;
+        pareja->setContentsMargins(0, 0, 0, 0);
+        pareja->setSpacing(6);
+    };
+    nuevaPareja();
     labMensaje1 = etiqueta("labMensaje1", QStringLiteral("Educador activo :"), false);
     labEducadorActivo = etiqueta("labEducadorActivo", QString(), true);
+    parejas->addItem(pareja);
+    nuevaPareja();
     labMensaje2 = etiqueta("labMensaje2", QStringLiteral("Nivel de acceso :"), false);
     labNivelDeAcceso = etiqueta("labNivelDeAcceso", QString(), true);
-    fila = filaDeLaDerecha;
+    parejas->addItem(pareja);
+    nuevaPareja();
     labMensaje3 = etiqueta("labMensaje3", QStringLiteral("Voz activa :"), false);
     labVozActiva = etiqueta("labVozActiva", QString(), true);
+    filaDeLaDerecha->addLayout(pareja, 1);
     picBarraDeEstado->addWidget(contenido, 1);
 }
 

@@ -72,6 +72,15 @@ QCursor DevuelveCursorDeArrastre(const QWidget* control) {
     return QCursor(dibujo, 0, 0);
 }
 
+void PonDibujoQueQuepa(QLabel* control, const QPixmap& dibujo) {
+    if (!control) return;
+    const QSize sitio = control->contentsRect().size();
+    if (!dibujo.isNull() && sitio.isValid() && (dibujo.width() > sitio.width() || dibujo.height() > sitio.height()))
+        control->setPixmap(dibujo.scaled(sitio, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    else
+        control->setPixmap(dibujo);
+}
+
 void AsignaImagenDeSelección(QLabel* control, bool elegido) {
     if (!control)
         MuestraErrorFatal(QString(), QStringLiteral("AsignaImagenDeSelección (PRINCIPA)"),

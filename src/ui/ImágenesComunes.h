@@ -29,5 +29,9 @@ void EstableceIconoDeArrastre(QWidget* control, int i);
 // (el 0 si no tiene ninguno), para QDrag::setDragCursor o setOverrideCursor.
 QCursor DevuelveCursorDeArrastre(const QWidget* control);
 
+// Pone el dibujo en el control entero si cabe y, si no, reducido hasta caber, sin
+// deformarlo (un dibujo de 800 × 600 se ve entero en un recuadro pequeño).
+void PonDibujoQueQuepa(QLabel* control, const QPixmap& dibujo);
+
 // Da al control el dibujo de elegido o de no elegido y anota "Elegido" en él.
 void AsignaImagenDeSelección(QLabel* control, bool elegido);

@@ -1,6 +1,7 @@
 #include "ui/VentanaLudex.h"
 
 #include "common/General.h"
+#include "ui/AjusteDeVentanas.h"
 #include "ui/Ayuda.h"
 #include "ui/Twips.h"
 
@@ -8,7 +9,6 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -58,25 +58,9 @@ void VentanaLudex::Coloca(QWidget* control, int izquierda, int arriba, int ancho
         qobject_cast<QPushButton*>(control) || qobject_cast<QCheckBox*>(control) ||
         qobject_cast<QRadioButton*>(control))
         r.setHeight(std::max(r.height(), control->minimumSizeHint().height()));
-    if (auto* etiqueta = qobject_cast<QLabel*>(control); etiqueta && etiqueta->pixmap().isNull()) {
-        // Una etiqueta de una línea pensada para otra letra: se ensancha lo que pida su
-        // texto (hacia la izquierda si va alineada a la derecha) en vez de partirse o cortarse.
-        const QFontMetrics métricas(etiqueta->font());
-        const int línea = métricas.height();
-        if (r.height() < 2 * línea) {
-            QString texto = etiqueta->text();
-            texto.remove(QLatin1Char('&'));
-            const int necesita = métricas.horizontalAdvance(texto) + 4;
-            if (necesita > r.width()) {
-                if (etiqueta->alignment() & Qt::AlignRight) r.setLeft(std::max(0, r.right() - necesita + 1));
-                else r.setWidth(necesita);
-                // Partida en dos líneas no cabría en su alto: mejor una sola.
-                etiqueta->setWordWrap(false);
-            }
-            r.setHeight(std::max(r.height(), línea));
-        }
-    }
     control->setGeometry(r);
+    // Lo que no quepa en este sitio lo ajusta la ventana al acabar de cargar.
+    GuardaSitioDeDiseño(control);
 }
 
 void VentanaLudex::QuitaMarco() {
@@ -93,11 +77,19 @@ void VentanaLudex::AjustaAlContenido() {
         // La distribución pone su propio mínimo; sólo hay que respetarlo.
         l->activate();
         mínimo = mínimo.expandedTo(l->minimumSize());
+        // Un texto partido en líneas pide el alto que le haga falta a este ancho.
+        if (l->hasHeightForWidth())
+            mínimo.setHeight(std::max(mínimo.height(), l->totalHeightForWidth(std::max(width(), mínimo.width()))));
     } else {
         // Sin distribución, los controles van en su sitio: que quepan todos y que la
         // ventana no se haga más pequeña que su tamaño de diseño.
+        // Lo que pasa del tamaño de diseño (un texto que ha crecido) lleva su margen.
         const QRect hijos = childrenRect();
-        if (hijos.isValid()) mínimo = mínimo.expandedTo(QSize(hijos.right() + 1, hijos.bottom() + 1));
+        constexpr int margen = 8;
+        if (hijos.isValid()) {
+            if (hijos.right() + 1 > mínimo.width()) mínimo.setWidth(hijos.right() + 1 + margen);
+            if (hijos.bottom() + 1 > mínimo.height()) mínimo.setHeight(hijos.bottom() + 1 + margen);
+        }
         setMinimumSize(mínimo);
     }
     const QSize nuevo = size().expandedTo(mínimo);
@@ -105,6 +97,7 @@ void VentanaLudex::AjustaAlContenido() {
 }
 
 void VentanaLudex::FinDeCarga() {
+    PreparaVentana(this, [this] { AjustaAlContenido(); });
     AjustaAlContenido();
     if (centrar_) CentraFormulario(this);
     LimitaLongitudDeCajas(this);
@@ -118,7 +111,8 @@ void VentanaLudex::showEvent(QShowEvent* evento) {
     if (!cargada_) {
         FinDeCarga();
     } else {
-        // Lo escrito por el que la abrió puede haber cambiado el tamaño.
+        // Lo escrito por el que la abrió puede haber cambiado textos y tamaño.
+        PreparaVentana(this);
         AjustaAlContenido();
         if (centrar_) CentraFormulario(this);
         LimitaLongitudDeCajas(this);
@@ -164,6 +158,8 @@ QComboBox* VentanaLudex::Combo(const QString& nombre, const QString& tag, bool e
     c->setObjectName(nombre);
     c->setProperty("Tag", tag);
     c->setProperty("Sorted", ordenado);
+    // Con otros elementos cambia lo que pide: la ventana lo vuelve a ajustar.
+    c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     if (editable) {
         c->setEditable(true);
         // Lo escrito no se añade solo a la lista ni se completa: lo escrito es lo escrito.
