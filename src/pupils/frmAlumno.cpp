@@ -137,9 +137,9 @@ void frmAlumno::ColocaControles() {
     V::Coloca(cmdEditar, 1440, 240, 1215, 375);
     V::Coloca(cmdBaja, 2640, 240, 1215, 375);
     V::Coloca(cmdRefrescar, 3840, 240, 1215, 375);
-    V::Coloca(cmdCerrar, 6480, 240, 1335, 375);
+    V::Coloca(cmdCerrar, 6480, 240, 1320, 375);  // sin pisar la columna de su derecha
     V::Coloca(cmdAyuda, 7800, 240, 1335, 375);
-    V::Coloca(cmdComentario, 6480, 840, 1335, 375);
+    V::Coloca(cmdComentario, 6480, 840, 1320, 375);
     V::Coloca(cmdVerFicha, 7800, 840, 1335, 375);
     V::Coloca(cmdVoz, 7800, 2040, 1335, 375);
     V::Coloca(cmdEtapaIII1, 7800, 2520, 1335, 375);
@@ -158,14 +158,13 @@ void frmAlumno::ColocaControles() {
     V::Coloca(cmdCopiar, 360, 2760, 1455, 375);
     V::Coloca(cmdObjetos, 2400, 2760, 1455, 375);
 
-    V::Coloca(Frame3, 4800, 3480, 4335, 855);
+    // A la derecha de la fila de botones de arriba, no bajo su final: así las dos columnas
+    // de la ventana se ven (y se recorren con el tabulador) separadas.
+    V::Coloca(Frame3, 5160, 3480, 3975, 855);
     V::Coloca(optMasculino, 480, 360, 1335, 300);
-    V::Coloca(optFemenino, 2280, 360, 1335, 300);
+    V::Coloca(optFemenino, 2040, 360, 1335, 300);
 
-    QWidget* orden[] = {boxNombre,  boxEntorno, boxEjercicio, spiNúmeroDeDibujos, cmdCopiar,  cmdObjetos,
-                        cmdVoz,     cmdEtapaIII1, cmdPersonalizarEventos, optMasculino, optFemenino, cmdAlta,
-                        cmdEditar,  cmdBaja,    cmdRefrescar, cmdCerrar, cmdAyuda,  cmdComentario, cmdVerFicha};
-    for (size_t i = 1; i < std::size(orden); ++i) setTabOrder(orden[i - 1], orden[i]);
+    // El tabulador lo encadena la base por la posición de los controles.
 }
 
 // ---------------------------------------------------------------- carga

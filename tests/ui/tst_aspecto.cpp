@@ -15,6 +15,7 @@
 #include "catalogue/frmLetra.h"
 #include "catalogue/frmLibro.h"
 #include "catalogue/frmLibrosQueIncluyenADibujo.h"
+#include "catalogue/frmObjetosAccesibles.h"
 #include "catalogue/frmPalabraEmpleadaEnEjercicioI4.h"
 #include "catalogue/frmSecuenciasAVI.h"
 #include "catalogue/frmSonidosDeDibujos.h"
@@ -28,6 +29,15 @@
 #include "educators/frmCambiarEducadorActivo.h"
 #include "educators/frmDatosDeEducadores.h"
 #include "educators/frmPassword.h"
+#include "options/frmEntornoDeEjecución.h"
+#include "options/frmOpcionesDeEventos.h"
+#include "options/frmPersonalizarEventos.h"
+#include "pupils/frmAlumno.h"
+#include "pupils/frmCopiarDatosDelAlumno.h"
+#include "pupils/frmDatosDeLaEtapaIII1.h"
+#include "pupils/frmDatosEstadísticos.h"
+#include "pupils/frmInspeccionarDatosEstadísticos.h"
+#include "pupils/frmRepresentacionesGráficas.h"
 #include "shell/frmAcercaDe.h"
 #include "shell/frmPortada.h"
 #include "shell/frmPrincipal.h"
@@ -123,6 +133,36 @@ const QList<Ventana>& TodasLasVentanas() {
         {"frmDatosDeEducadores", "", [] { return new frmDatosDeEducadores; }, {}},
         {"frmCambiarEducadorActivo", "", [] { return new frmCambiarEducadorActivo; }, {}},
         {"frmPassword", "", [] { return new frmPassword; }, {}},
+        {"frmAlumno", "", [] { return new frmAlumno; }, {}},
+        {"frmDatosDeLaEtapaIII1", "", [] { return new frmDatosDeLaEtapaIII1; }, {}},
+        {"frmCopiarDatosDelAlumno", "", [] { return new frmCopiarDatosDelAlumno(kNombreLargo); }, {}},
+        {"frmInspeccionarDatosEstadísticos", "", [] { return new frmInspeccionarDatosEstadísticos; }, {}},
+        {"frmDatosEstadísticos", "gráficos", [] { return new frmDatosEstadísticos; },
+         [](QWidget* w) { static_cast<frmDatosEstadísticos*>(w)->PonTag(QStringLiteral("1")); }},
+        {"frmRepresentacionesGráficas", "",
+         [] {
+             QList<PuntoDeGráfico> puntos;
+             for (int d = 1; d <= 20; ++d) {
+                 PuntoDeGráfico p;
+                 p.Fecha = QDate(2026, 3, d);
+                 p.Suma(d % 7, 3, 10 + d);
+                 puntos << p;
+             }
+             return new frmRepresentacionesGráficas(
+                 {puntos,
+                  QStringLiteral("Gráfico que refleja en intervalos semanales los resultados obtenidos por el alumno ") +
+                      kNombreLargo + QStringLiteral(" realizando el ejercicio III ( 7 ) entre 01/03/2026 y 20/03/2026."),
+                  {}});
+         },
+         {}},
+        {"frmEntornoDeEjecución", "", [] { return new frmEntornoDeEjecución; }, {}},
+        {"frmPersonalizarEventos", "", [] { return new frmPersonalizarEventos; }, {}},
+        {"frmOpcionesPersonalizarEventos", "", [] { return new frmOpcionesPersonalizarEventos; }, {}},
+        {"frmOpcionesMiscelánea", "", [] { return new frmOpcionesMiscelánea; }, {}},
+        {"frmObjetoAccesiblePor", "libro", [] { return new frmObjetoAccesiblePor(QStringLiteral("Libro"), QString()); }, {}},
+        {"frmObjetoAccesiblePor", "letra",
+         [] { return new frmObjetoAccesiblePor(QStringLiteral("Palabra"), QString()); }, {}},
+        {"frmObjetosAccesibles", "", [] { return new frmObjetosAccesibles; }, {}},
     };
     return ventanas;
 }
