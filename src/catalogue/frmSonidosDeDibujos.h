@@ -16,6 +16,7 @@ class QComboBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class ListaDeFicheros;
 class frmEncontrarFichero;
 class ÍndiceDeCaja;
 
@@ -68,5 +69,6 @@ private:
     BaseDeDatos bd_;
     Tabla dibujos_;
     std::unique_ptr<ÍndiceDeCaja> dibujosDeLaCaja_;
+    std::unique_ptr<ListaDeFicheros> sonidos_;
     frmEncontrarFichero* encontrar_ = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "shell/ÓrdenesDeFichero.h"
 #include "shell/ÓrdenesDeMaterial.h"
 #include "shell/ÓrdenesDeRegistros.h"
+#include "shell/ÓrdenesDeVoces.h"
 #include "ui/Ventanas.h"
 
 void ConectaTodasLasÓrdenes(frmPrincipal& principal) {
@@ -26,6 +27,7 @@ void ConectaTodasLasÓrdenes(frmPrincipal& principal) {
     ConectaÓrdenesDeRegistros(principal);
     ConectaÓrdenesDeDibujosYLibros(principal);
     ConectaÓrdenesDeMaterial(principal);
+    ConectaÓrdenesDeVoces(principal);
     // Ejercicios: antes de nada, los ficheros multimedia y la voz activa.
     AsignaOrden(QStringLiteral("mnuEjercicios"), [] {
         if (!CompruebaAntesDeEjercicios()) {

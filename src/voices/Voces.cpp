@@ -21,3 +21,10 @@ bool VozConTodasLasFrasesTipo(const QString& nombre) {
     const BaseDeDatos bd(BaseDeDatosActual);
     return VozConTodasLasFrasesTipo(bd, nombre);
 }
+
+QString NombreDeVoz(const BaseDeDatos& bd, qint32 número) {
+    if (número == 0) return {};
+    const auto filas = bd.Selecciona(QStringLiteral("SELECT \"Nombre\" FROM \"Voces\" WHERE \"Número\" = :n"),
+                                     {{QStringLiteral("n"), número}});
+    return filas.isEmpty() ? QString() : filas.first().value(QStringLiteral("Nombre")).toString();
+}

@@ -14,3 +14,6 @@ inline constexpr int ÚltimaFraseTipoDeVoz = 46;
 bool VozConTodasLasFrasesTipo(const QString& nombre);
 // Lo mismo sobre una base de datos ya abierta.
 bool VozConTodasLasFrasesTipo(const BaseDeDatos& bd, const QString& nombre);
+
+// El nombre de la voz de ese número; "" si no hay ninguna (0 es ninguna).
+QString NombreDeVoz(const BaseDeDatos& bd, qint32 número);
