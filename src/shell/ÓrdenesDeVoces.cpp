@@ -8,12 +8,14 @@
 #include "shell/frmPrincipal.h"
 #include "voices/frmFrasesTipo.h"
 #include "voices/frmPalabrasDigitalizadas.h"
+#include "voices/frmProbarFrasesCompletas.h"
 #include "voices/frmSeleccionarVoz.h"
 
 void ConectaÓrdenesDeVoces(frmPrincipal& principal) {
     QWidget* ventana = &principal;
     AsignaOrden(QStringLiteral("mnuPalabrasDigitalizadas"), [ventana] { AbreVentana<frmPalabrasDigitalizadas>(ventana); });
     AsignaOrden(QStringLiteral("mnuFrasesTipo"), [ventana] { AbreVentana<frmFrasesTipo>(ventana); });
+    AsignaOrden(QStringLiteral("mnuProbarFrasesCompletas"), [ventana] { AbreVentana<frmProbarFrasesCompletas>(ventana); });
     AsignaOrden(QStringLiteral("mnuNuevaVoz"), [ventana] { MuestraSeleccionarVoz(ventana, ModoNuevaVoz); });
     AsignaOrden(QStringLiteral("mnuCambiarVozActiva"), [ventana] { MuestraSeleccionarVoz(ventana, ModoCambiarVozActiva); });
     AsignaOrden(QStringLiteral("mnuEliminarVoz"), [ventana] { MuestraSeleccionarVoz(ventana, ModoEliminarVoz); });

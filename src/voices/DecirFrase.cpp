@@ -146,6 +146,21 @@ Locución ComponeLocución(const SituaciónDeFrase& s, const FicheroDeFraseTipo&
     return l;
 }
 
+Fragmentos FragmentosDeFraseCompleta(int n, const QString& w, const FicheroDeFraseTipo& ft) {
+    if (!ExisteFraseCompleta(n))
+        MuestraErrorFatal(QStringLiteral("Índice de frase completa no definido"),
+                          QStringLiteral("FragmentosDeFraseCompleta (LUDEX)"), 0);
+    switch (n) {
+    case 6: case 7: return {ft(n), {}, {}, {}};
+    case 9: return {ft(9), w, ft(37), w};
+    case 10: case 12: case 13: case 14: return {ft(n), w, ft(38), {}};
+    case 15: return {ft(15), w, ft(46), w};
+    default: break;
+    }
+    if (n >= 40) return {w, ft(n), {}, {}};
+    return {ft(n), w, {}, {}};
+}
+
 void DecirFrase(const SituaciónDeFrase& situación, GrabacionesDeVoz& grabaciones) {
     DiceLocución(ComponeLocución(
         situación, [&grabaciones](int n) { return grabaciones.FraseTipo(n); }, *servicios().azar));

@@ -61,6 +61,10 @@ using FicheroDeFraseTipo = std::function<QString(int n)>;
 // desconocidos acaban en MuestraErrorFatal ("DecirFrase (ACCIÓN)").
 Locución ComponeLocución(const SituaciónDeFrase& situación, const FicheroDeFraseTipo& fraseTipo, Azar& azar);
 
+// Los trozos de la frase completa n (1..36, 40..45) tal como la oye el alumno; palabra es
+// el fichero de la palabra (o del nombre del alumno en las 40..45).
+Fragmentos FragmentosDeFraseCompleta(int n, const QString& palabra, const FicheroDeFraseTipo& fraseTipo);
+
 // Compone con las grabaciones de la voz y el azar de los servicios, y la hace sonar.
 void DecirFrase(const SituaciónDeFrase& situación, GrabacionesDeVoz& grabaciones);
 

@@ -1,6 +1,7 @@
 #pragma once
 // Voces del fichero LUDEX abierto: si una voz tiene grabadas todas sus frases tipo.
 #include <QString>
+#include <QStringList>
 
 class BaseDeDatos;
 
@@ -17,3 +18,13 @@ bool VozConTodasLasFrasesTipo(const BaseDeDatos& bd, const QString& nombre);
 
 // El nombre de la voz de ese número; "" si no hay ninguna (0 es ninguna).
 QString NombreDeVoz(const BaseDeDatos& bd, qint32 número);
+
+// De dónde salen las palabras que una voz graba.
+enum FuenteDePalabras : int {
+    LetrerosDeDibujos = 1,
+    NombresDeDibujos = 2,
+    NombresDeAlumnos = 4,
+    TodasLasPalabras = LetrerosDeDibujos | NombresDeDibujos | NombresDeAlumnos,
+};
+// Las palabras de esas fuentes, sin repetir (sin mirar mayúsculas), en orden español.
+QStringList PalabrasDeLasVoces(const BaseDeDatos& bd, int fuentes = TodasLasPalabras);

@@ -13,7 +13,3 @@ protected:
     QVariant Clave(const QString& nombre) const override { return nombre; }
     QComboBox* CajaDeLaPregunta() const override { return boxNombre; }
 };
-
-// Las palabras que una voz necesita: letreros y nombres de los dibujos y nombres de los
-// alumnos, sin repetir (sin mirar mayúsculas), en orden español.
-QStringList PalabrasDeLasVoces(const BaseDeDatos& bd);

@@ -23,7 +23,7 @@
 using namespace controles;
 
 namespace {
-const QStringList entradasDeVoces{"mnuPalabrasDigitalizadas", "mnuFrasesTipo", "mnuNuevaVoz",
+const QStringList entradasDeVoces{"mnuPalabrasDigitalizadas", "mnuFrasesTipo", "mnuProbarFrasesCompletas", "mnuNuevaVoz",
                                   "mnuCambiarVozActiva",      "mnuEliminarVoz", "mnuVozInicial"};
 }
 
@@ -78,6 +78,8 @@ void PruebaOrdenesDeVoces::entradas_data() {
     QTest::newRow("palabras") << "mnuPalabrasDigitalizadas" << "frmPalabrasDigitalizadas" << "Palabras digitalizadas"
                               << "" << 1380;
     QTest::newRow("frases tipo") << "mnuFrasesTipo" << "frmFrasesTipo" << "Frases tipo" << "" << 1400;
+    QTest::newRow("probar frases") << "mnuProbarFrasesCompletas" << "frmProbarFrasesCompletas"
+                                   << "Probar frases completas" << "" << 1410;
     QTest::newRow("nueva voz") << "mnuNuevaVoz" << "frmSeleccionarVoz" << "Nueva voz" << "1" << 1420;
     QTest::newRow("voz activa") << "mnuCambiarVozActiva" << "frmSeleccionarVoz" << "Cambiar voz activa" << "2" << 1430;
     QTest::newRow("eliminar voz") << "mnuEliminarVoz" << "frmSeleccionarVoz" << "Eliminar voz" << "3" << 1440;

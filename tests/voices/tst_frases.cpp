@@ -53,6 +53,8 @@ private slots:
     void locucionInvalida_data();
     void locucionInvalida();
     void exitoAlAzar();
+    void fraseCompleta_data();
+    void fraseCompleta();
     void fraseTipoAusenteCortaLaLocucion();
     void grabacionesDeLaVoz();
     void fraseTipoAusenteSinMensaje();
@@ -288,6 +290,26 @@ void PruebaFrases::exitoAlAzar() {
         oídos << Texto(ComponeLocución(sit, Ft, s.azar));
     }
     QCOMPARE(oídos, (QStringList{"n+ft43++", "n+ft41++", "n+ft45++", "n+ft42++", "n+ft44++"}));
+}
+
+void PruebaFrases::fraseCompleta_data() {
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("6 sola") << 6 << "ft6+++";
+    QTest::newRow("7 sola") << 7 << "ft7+++";
+    QTest::newRow("9 donde está") << 9 << "ft9+w+ft37+w";
+    for (int n : {10, 12, 13, 14})
+        QTest::addRow("%d en su lugar", n) << n << QStringLiteral("ft%1+w+ft38+").arg(n);
+    QTest::newRow("15 con") << 15 << "ft15+w+ft46+w";
+    for (int n : {40, 41, 45}) QTest::addRow("%d nombre y frase", n) << n << QStringLiteral("w+ft%1++").arg(n);
+    for (int n : {1, 8, 11, 16, 25, 36}) QTest::addRow("%d frase y palabra", n) << n << QStringLiteral("ft%1+w++").arg(n);
+}
+
+void PruebaFrases::fraseCompleta() {
+    QFETCH(int, n);
+    QFETCH(QString, esperado);
+    const Fragmentos f = FragmentosDeFraseCompleta(n, "w", Ft);
+    QCOMPARE(QStringList({f.a, f.b, f.c, f.d}).join('+'), esperado);
 }
 
 void PruebaFrases::fraseTipoAusenteCortaLaLocucion() {
