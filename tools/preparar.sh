@@ -11,6 +11,7 @@ PAQUETES=(
   libsodium-dev libsndfile1-dev zlib1g-dev
   gstreamer1.0-plugins-good gstreamer1.0-libav
   arj sqlite3 libsqlite3-dev sox
+  libespeak-ng-dev espeak-ng-data
 )
 
 faltan=()

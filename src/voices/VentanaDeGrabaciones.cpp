@@ -11,6 +11,7 @@
 #include "database/UtilidadesDeTablas.h"
 #include "datafile/FicherosMultimedia.h"
 #include "ui/NivelesDeAcceso.h"
+#include "voices/CompletarConVozSintetica.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -36,6 +37,10 @@ VentanaDeGrabaciones::VentanaDeGrabaciones(const Clase& clase, QWidget* padre)
     cmdProbar = Botón(QStringLiteral("cmdProbar"), QStringLiteral("&Probar"));
     cmdAyuda = Botón(QStringLiteral("cmdAyuda"), QStringLiteral("&?"));
     cmdCerrar = Botón(QStringLiteral("cmdCerrar"), QStringLiteral("&Cerrar"));
+    cmdCompletarConVozSintetica = Botón(QStringLiteral("cmdCompletarConVozSintetica"),
+                                        QStringLiteral("Completar con voz &sintética..."));
+    boxVariedad = Combo(QStringLiteral("boxVariedad"), QString(), false);
+    boxVariedad->addItems({QStringLiteral("Voz sintética femenina"), QStringLiteral("Voz sintética masculina")});
     MarcaBotónCancelar(cmdCerrar);
     nombres_ = std::make_unique<ÍndiceDeCaja>(boxNombre);
     voces_ = std::make_unique<ÍndiceDeCaja>(boxVoz);
@@ -47,6 +52,8 @@ VentanaDeGrabaciones::VentanaDeGrabaciones(const Clase& clase, QWidget* padre)
     Coloca(boxVoz, 240, 1020, 4500, 315);
     Coloca(labSonidos, 240, 1440, 4500, 255);
     Coloca(lstSonidos, 240, 1680, 4500, 2100);
+    Coloca(cmdCompletarConVozSintetica, 240, 3900, 2900, 375);
+    Coloca(boxVariedad, 3240, 3900, 2400, 315);
     int arriba = 360;
     for (QPushButton* b : {cmdEditar, cmdRefrescar, cmdEncontrar, cmdEliminar, cmdProbar, cmdAyuda, cmdCerrar}) {
         Coloca(b, 5040, arriba, 1455, 375);
@@ -73,6 +80,8 @@ VentanaDeGrabaciones::VentanaDeGrabaciones(const Clase& clase, QWidget* padre)
             Manejador("cmdEliminar_Click (GRABACIONES)", [this] { cmdEliminar_Click(); }));
     connect(cmdProbar, &QPushButton::clicked, this, Manejador("cmdProbar_Click (GRABACIONES)", [this] { cmdProbar_Click(); }));
     connect(cmdAyuda, &QPushButton::clicked, this, Manejador("cmdAyuda_Click (GRABACIONES)", [this] { MuestraAyudaDeLaVentana(); }));
+    connect(cmdCompletarConVozSintetica, &QPushButton::clicked, this,
+            Manejador("cmdCompletarConVozSintetica_Click (GRABACIONES)", [this] { cmdCompletarConVozSintetica_Click(); }));
     connect(cmdCerrar, &QPushButton::clicked, this, Manejador("cmdCerrar_Click (GRABACIONES)", [this] { reject(); }));
 }
 
@@ -262,4 +271,18 @@ void VentanaDeGrabaciones::cmdEncontrar_Click() {
 void VentanaDeGrabaciones::cmdEliminar_Click() {
     ficheros_->EliminaElegido(EliminaFicheroDeVoz);
     ActualizaBotones();
+}
+
+void VentanaDeGrabaciones::cmdCompletarConVozSintetica_Click() {
+    const QString voz = VozDeLaLista();
+    if (voz.isEmpty()) {
+        Pitido();
+        Mensaje(QStringLiteral("Antes de completar una voz con la voz sintética se debe seleccionar una voz existente."),
+                vbExclamation);
+        return;
+    }
+    const VariedadDeVoz variedad = boxVariedad->currentIndex() == 1 ? VariedadDeVoz::Masculina : VariedadDeVoz::Femenina;
+    if (!CompletaConVozSintética(this, bd_, NúmeroDeVoz(voz), voz, variedad, clase_.completar, true)) return;
+    RellenaSonidos();
+    MuestraAsignación();
 }

@@ -39,6 +39,7 @@ public:
         const char* origen;         // módulo en los errores: FRASTIPO
         const char* elemento;       // "La frase tipo ": lo escrito que no está
         const char* longitud;       // Tag de boxNombre: "30"; "" las plantillas, más largas
+        int completar;              // qué graba la voz sintética (QuéCompletar)
     };
 
 protected:
@@ -68,6 +69,8 @@ protected:
     QPushButton* cmdProbar = nullptr;
     QPushButton* cmdAyuda = nullptr;
     QPushButton* cmdCerrar = nullptr;
+    QPushButton* cmdCompletarConVozSintetica = nullptr;
+    QComboBox* boxVariedad = nullptr;
 
     BaseDeDatos bd_;
 
@@ -80,6 +83,7 @@ private:
     void cmdEncontrar_Click();
     void cmdEliminar_Click();
     void cmdProbar_Click();
+    void cmdCompletarConVozSintetica_Click();
 
     void RellenaCajas();
     void RellenaSonidos();

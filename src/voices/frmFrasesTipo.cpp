@@ -2,10 +2,11 @@
 
 #include "voices/Frases.h"
 #include "voices/Voces.h"
+#include "voices/VozSintetica.h"
 
 namespace {
 const VentanaDeGrabaciones::Clase claseFrasesTipo{"frmFrasesTipo", "Frase tipo :", "FrasesTipo", "FraseTipo", "Voz",
-                                                  "las frases tipo", "FRASTIPO", "La frase tipo ", ""};
+                                                  "las frases tipo", "FRASTIPO", "La frase tipo ", "", CompletarFrasesTipo};
 }
 
 frmFrasesTipo::frmFrasesTipo(QWidget* padre) : VentanaDeGrabaciones(claseFrasesTipo, padre) { Carga(); }

@@ -1,11 +1,12 @@
 #include "voices/frmPalabrasDigitalizadas.h"
 
 #include "voices/Voces.h"
+#include "voices/VozSintetica.h"
 
 namespace {
 const VentanaDeGrabaciones::Clase clasePalabras{"frmPalabrasDigitalizadas", "Palabra :", "PalabrasDigitalizadas",
                                                 "Palabra", "Palabra digitalizada", "las palabras digitalizadas",
-                                                "PALDIGIT", "La palabra ", "30"};
+                                                "PALDIGIT", "La palabra ", "30", CompletarPalabras};
 }
 
 frmPalabrasDigitalizadas::frmPalabrasDigitalizadas(QWidget* padre) : VentanaDeGrabaciones(clasePalabras, padre) {

@@ -8,8 +8,10 @@
 #include "database/UtilidadesDeTablas.h"
 #include "settings/FicheroINI.h"
 #include "ui/Principal.h"
+#include "voices/CompletarConVozSintetica.h"
 #include "voices/Voces.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -55,6 +57,14 @@ frmSeleccionarVoz::frmSeleccionarVoz(int modo, QWidget* padre)
     cmdAceptar = Botón(QStringLiteral("cmdAceptar"), QStringLiteral("&Aceptar"));
     cmdCancelar = Botón(QStringLiteral("cmdCancelar"), QStringLiteral("&Cancelar"));
     cmdAyuda = Botón(QStringLiteral("cmdAyuda"), QStringLiteral("&?"));
+    if (modo == ModoNuevaVoz) {
+        // Una voz completa de una vez, para quien todavía no tiene grabaciones.
+        cheVozSintetica = Casilla(QStringLiteral("cheVozSintetica"), QStringLiteral("Grabarla entera con la voz &sintética"));
+        boxVariedad = Combo(QStringLiteral("boxVariedad"), QString(), false);
+        boxVariedad->addItems({QStringLiteral("Femenina"), QStringLiteral("Masculina")});
+        Coloca(cheVozSintetica, 240, 1320, 3700, 315);
+        Coloca(boxVariedad, 4000, 1320, 1200, 315);
+    }
     MarcaBotónPorDefecto(cmdAceptar);
     MarcaBotónCancelar(cmdCancelar);
     voces_ = std::make_unique<ÍndiceDeCaja>(boxNombre);
@@ -160,8 +170,12 @@ void frmSeleccionarVoz::NuevaVoz() {
         return;
     }
     EstableceCursorDelRatón(PunteroDeEspera);
-    voces.Alta({{QStringLiteral("Nombre"), nombre}});
+    const qint32 número = qint32(voces.Alta({{QStringLiteral("Nombre"), nombre}}));
     EstableceCursorDelRatón(PunteroPorDefecto);
+    if (cheVozSintetica && cheVozSintetica->isChecked())
+        CompletaConVozSintética(this, bd_, número, nombre,
+                                boxVariedad->currentIndex() == 1 ? VariedadDeVoz::Masculina : VariedadDeVoz::Femenina,
+                                CompletarTodo, false);
     accept();
 }
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -51,6 +52,8 @@ private:
     QPushButton* cmdAceptar = nullptr;
     QPushButton* cmdCancelar = nullptr;
     QPushButton* cmdAyuda = nullptr;
+    QCheckBox* cheVozSintetica = nullptr;
+    QComboBox* boxVariedad = nullptr;
 
     int modo_;
     BaseDeDatos bd_;

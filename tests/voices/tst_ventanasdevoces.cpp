@@ -12,8 +12,12 @@
 #include "voices/Frases.h"
 #include "voices/frmFrasesTipo.h"
 #include "voices/frmPalabrasDigitalizadas.h"
+#include "voices/frmProbarFrasesCompletas.h"
 #include "voices/frmSeleccionarVoz.h"
+#include "voices/VozSintetica.h"
+#include "voices/Voces.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QtTest>
 
@@ -66,6 +70,8 @@ private slots:
     void grabacionQueFalta();
     void palabrasOfrecidas();
     void palabraSobreElLetrero();
+    void vozSinteticaDeLaCreacionAlBorrado();
+    void completarSoloPalabras();
 
 private:
     std::unique_ptr<ServiciosDePrueba> s_;
@@ -399,6 +405,119 @@ void PruebaVentanasDeVoces::palabraSobreElLetrero() {
     QCOMPARE(filas.size(), 1);
     QCOMPARE(filas.first().value("Palabra").toString(), QStringLiteral("perrito"));
     QCOMPARE(DevuelveFicheroPalabraDigitalizada("Perrito", voz), QStringLiteral("perrito.wav"));
+}
+
+void PruebaVentanasDeVoces::vozSinteticaDeLaCreacionAlBorrado() {
+    const EstadoDeLaSíntesis estado = CompruebaSíntesis();
+    if (!estado.disponible) QSKIP(qPrintable(QStringLiteral("Sin síntesis: ") + estado.motivo));
+    Alta("Dibujos", {{"Nombre", "perro"}, {"Letrero", "perrito"}, {"FechaAlta", "01/02/2026"}});
+    Alta("Alumnos", {{"Nombre", "Ana"}});
+    for (int t = 0; t < 3; ++t)
+        for (int c = 0; c < 8; ++c) s_->azar.valores.enqueue(t);
+
+    // Una voz nueva, entera de una vez.
+    {
+        frmSeleccionarVoz w(ModoNuevaVoz);
+        Escribe(Combo(w, "boxNombre"), "Robot");
+        w.findChild<QCheckBox*>("cheVozSintetica")->setChecked(true);
+        Combo(w, "boxVariedad")->setCurrentIndex(1);
+        Botón(w, "cmdAceptar")->click();
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+    }
+    QCOMPARE(s_->avisos.textos(), (QStringList{"¿ Dar de alta a la voz ROBOT ?",
+                                               "Se han grabado con la voz sintética 41 frases tipo y 3 palabras "
+                                               "digitalizadas de la voz ROBOT."}));
+    const qint32 robot = Filas("SELECT \"Número\" FROM \"Voces\"").first().value("Número").toInt();
+    QCOMPARE(Grabaciones("FrasesTipo", robot), 41);
+    QCOMPARE(Grabaciones("PalabrasDigitalizadas", robot), 3);
+    const QStringList ficheros = QDir(RutaVoces).entryList(QDir::Files);
+    QCOMPARE(ficheros.size(), 44);
+
+    // Activa.
+    s_->avisos.limpia();
+    {
+        frmSeleccionarVoz w(ModoCambiarVozActiva);
+        Escribe(Combo(w, "boxNombre"), "robot");
+        Botón(w, "cmdAceptar")->click();
+    }
+    QCOMPARE(VozActiva, robot);
+
+    // Probada: "Coloca el perrito en su lugar".
+    {
+        frmProbarFrasesCompletas w;
+        QVERIFY(Elige(Combo(w, "boxVoz"), "Robot"));
+        auto* frases = Lista(w, "lstFrasesCompletas");
+        auto* fila = frases->findItems(DevuelveFraseCompleta(10), Qt::MatchExactly).first();
+        frases->setCurrentItem(fila);
+        emit frases->itemClicked(fila);
+        QCOMPARE(Elementos(Lista(w, "lstParteVariable")), QStringList{"perrito"});
+        QVERIFY(EligeEnLista(Lista(w, "lstParteVariable"), "perrito"));
+        Botón(w, "cmdProbarFraseCompleta")->click();
+    }
+    QCOMPARE(s_->avisos.textos(), QStringList{"Nueva voz activa : ROBOT"});
+    QCOMPARE(m_->audio.reproducidos.size(), 1);
+    qint64 partes = 0;
+    for (const QString& f : {DevuelveFicheroFraseTipo(DevuelveFraseTipo(10), robot),
+                             DevuelveFicheroPalabraDigitalizada("perrito", robot),
+                             DevuelveFicheroFraseTipo(DevuelveFraseTipo(38), robot)})
+        partes += QFileInfo(QDir(RutaVoces).filePath(f)).size() - 44;
+    QCOMPARE(qint64(m_->audio.reproducidos.first().contenido.size()), 44 + partes);
+
+    // Otra voz, completada desde las frases tipo, pasa a ser la activa y Robot se borra.
+    {
+        frmSeleccionarVoz w(ModoNuevaVoz);
+        Escribe(Combo(w, "boxNombre"), "Otra");
+        Botón(w, "cmdAceptar")->click();
+    }
+    s_->avisos.limpia();
+    {
+        frmFrasesTipo w;
+        QVERIFY(Elige(Combo(w, "boxVoz"), "Otra"));
+        Botón(w, "cmdCompletarConVozSintetica")->click();
+    }
+    QCOMPARE(s_->avisos.textos(), (QStringList{"¿ Grabar con la voz sintética femenina 41 frases tipo y 0 palabras "
+                                               "digitalizadas que le faltan a la voz OTRA ? No se cambia ninguna "
+                                               "grabación que ya tenga.",
+                                               "Se han grabado con la voz sintética 41 frases tipo y 0 palabras "
+                                               "digitalizadas de la voz OTRA."}));
+    {
+        frmSeleccionarVoz w(ModoCambiarVozActiva);
+        Escribe(Combo(w, "boxNombre"), "Otra");
+        Botón(w, "cmdAceptar")->click();
+    }
+    QVERIFY(VozActiva != robot && VozActiva != 0);
+    {
+        frmSeleccionarVoz w(ModoEliminarVoz);
+        Escribe(Combo(w, "boxNombre"), "Robot");
+        Botón(w, "cmdAceptar")->click();
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+    }
+    QCOMPARE(Grabaciones("FrasesTipo", robot), 0);
+    QCOMPARE(Grabaciones("PalabrasDigitalizadas", robot), 0);
+    QCOMPARE(Cuenta("Voces"), 1);
+    // Los ficheros de Robot siguen en el directorio.
+    for (const QString& f : ficheros) QVERIFY2(QFile::exists(QDir(RutaVoces).filePath(f)), qPrintable(f));
+}
+
+void PruebaVentanasDeVoces::completarSoloPalabras() {
+    const EstadoDeLaSíntesis estado = CompruebaSíntesis();
+    if (!estado.disponible) QSKIP(qPrintable(QStringLiteral("Sin síntesis: ") + estado.motivo));
+    const qint32 voz = CreaVoz("Lucía", 6, 10);
+    Alta("Alumnos", {{"Nombre", "Ana"}});
+    frmPalabrasDigitalizadas w;
+    // Sin voz elegida no se puede.
+    Botón(w, "cmdCompletarConVozSintetica")->click();
+    QCOMPARE(s_->avisos.textos(),
+             QStringList{"Antes de completar una voz con la voz sintética se debe seleccionar una voz existente."});
+    QVERIFY(Elige(Combo(w, "boxVoz"), "Lucía"));
+    s_->avisos.respuestas.enqueue(vbNo);
+    Botón(w, "cmdCompletarConVozSintetica")->click();
+    QCOMPARE(Grabaciones("PalabrasDigitalizadas", voz), 0);
+    Botón(w, "cmdCompletarConVozSintetica")->click();
+    QCOMPARE(Grabaciones("PalabrasDigitalizadas", voz), 1);
+    QCOMPARE(Grabaciones("FrasesTipo", voz), 5);
+    // El fichero nuevo aparece en la lista.
+    QVERIFY(Elementos(Lista(w, "lstSonidos")).contains(DevuelveFicheroPalabraDigitalizada("Ana", voz)));
 }
 
 QTEST_MAIN(PruebaVentanasDeVoces)
