@@ -132,6 +132,10 @@ bool Sintetiza(const std::string& texto, std::vector<std::int16_t>& muestras) {
 
 } // namespace
 
+bool GuardaGrabación(const QString& ruta, const std::vector<std::int16_t>& muestras) {
+    return GuardaWAV(QFile::encodeName(QFileInfo(ruta).absoluteFilePath()).toStdString(), muestras);
+}
+
 void RecortaSilencio(std::vector<std::int16_t>& m, int umbral, int margen) {
     const auto sonora = [umbral](std::int16_t s) { return std::abs(int(s)) > umbral; };
     const auto primera = std::find_if(m.begin(), m.end(), sonora);

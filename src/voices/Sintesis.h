@@ -43,6 +43,10 @@ ResultadoDeLaTanda SintetizaFicheros(const QList<EncargoDeSíntesis>& encargos, 
                                      const std::function<bool(int hechos, int total)>& progreso = {},
                                      int procesos = 0);
 
+// Escribe las muestras (mono, 22050 Hz) como fichero de grabación; el fichero aparece
+// entero o no aparece. Falso si no se pudo escribir.
+bool GuardaGrabación(const QString& ruta, const std::vector<std::int16_t>& muestras);
+
 // Quita el silencio del principio y del final (lo que no pasa de umbral), dejando un
 // margen de muestras a cada lado. Todo silencio: queda vacío.
 void RecortaSilencio(std::vector<std::int16_t>& muestras, int umbral = 300, int margen = 220);

@@ -12,6 +12,10 @@
 #include "datafile/FicherosMultimedia.h"
 #include "ui/NivelesDeAcceso.h"
 #include "voices/CompletarConVozSintetica.h"
+#include "voices/Microfono.h"
+#include "voices/Sintesis.h"
+#include "voices/VozSintetica.h"
+#include "common/Sonido.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -19,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 
 VentanaDeGrabaciones::VentanaDeGrabaciones(const Clase& clase, QWidget* padre)
@@ -41,6 +46,13 @@ VentanaDeGrabaciones::VentanaDeGrabaciones(const Clase& clase, QWidget* padre)
                                         QStringLiteral("Completar con voz &sintética..."));
     boxVariedad = Combo(QStringLiteral("boxVariedad"), QString(), false);
     boxVariedad->addItems({QStringLiteral("Voz sintética femenina"), QStringLiteral("Voz sintética masculina")});
+    cmdGrabar = Botón(QStringLiteral("cmdGrabar"), QStringLiteral("&Grabar"));
+    barNivel = new QProgressBar(this);
+    barNivel->setObjectName(QStringLiteral("barNivel"));
+    barNivel->setRange(0, 100);
+    barNivel->setValue(0);
+    barNivel->setTextVisible(false);
+    barNivel->setAccessibleName(QStringLiteral("Nivel del micrófono"));
     MarcaBotónCancelar(cmdCerrar);
     nombres_ = std::make_unique<ÍndiceDeCaja>(boxNombre);
     voces_ = std::make_unique<ÍndiceDeCaja>(boxVoz);
@@ -54,6 +66,8 @@ VentanaDeGrabaciones::VentanaDeGrabaciones(const Clase& clase, QWidget* padre)
     Coloca(lstSonidos, 240, 1680, 4500, 2100);
     Coloca(cmdCompletarConVozSintetica, 240, 3900, 2900, 375);
     Coloca(boxVariedad, 3240, 3900, 2400, 315);
+    Coloca(cmdGrabar, 240, 4380, 1455, 375);
+    Coloca(barNivel, 1800, 4440, 3840, 255);
     int arriba = 360;
     for (QPushButton* b : {cmdEditar, cmdRefrescar, cmdEncontrar, cmdEliminar, cmdProbar, cmdAyuda, cmdCerrar}) {
         Coloca(b, 5040, arriba, 1455, 375);
@@ -82,10 +96,13 @@ VentanaDeGrabaciones::VentanaDeGrabaciones(const Clase& clase, QWidget* padre)
     connect(cmdAyuda, &QPushButton::clicked, this, Manejador("cmdAyuda_Click (GRABACIONES)", [this] { MuestraAyudaDeLaVentana(); }));
     connect(cmdCompletarConVozSintetica, &QPushButton::clicked, this,
             Manejador("cmdCompletarConVozSintetica_Click (GRABACIONES)", [this] { cmdCompletarConVozSintetica_Click(); }));
+    connect(cmdGrabar, &QPushButton::clicked, this, Manejador("cmdGrabar_Click (GRABACIONES)", [this] { cmdGrabar_Click(); }));
     connect(cmdCerrar, &QPushButton::clicked, this, Manejador("cmdCerrar_Click (GRABACIONES)", [this] { reject(); }));
 }
 
-VentanaDeGrabaciones::~VentanaDeGrabaciones() = default;
+VentanaDeGrabaciones::~VentanaDeGrabaciones() {
+    if (grabando_) micrófono().Para();
+}
 
 QString VentanaDeGrabaciones::Origen(const char* procedimiento) const {
     return QString::fromUtf8(procedimiento) + QStringLiteral(" (") + QString::fromUtf8(clase_.origen) +
@@ -285,4 +302,98 @@ void VentanaDeGrabaciones::cmdCompletarConVozSintetica_Click() {
     if (!CompletaConVozSintética(this, bd_, NúmeroDeVoz(voz), voz, variedad, clase_.completar, true)) return;
     RellenaSonidos();
     MuestraAsignación();
+}
+
+// ---------------------------------------------------------------- grabar
+
+QString VentanaDeGrabaciones::PropuestaDeNombre(const QString& nombre, qint32 voz) const {
+    if (clase_.completar == CompletarFrasesTipo) return QStringLiteral("v%1f%2").arg(voz).arg(Clave(nombre).toInt());
+    return nombre;
+}
+
+void VentanaDeGrabaciones::cmdGrabar_Click() {
+    if (grabando_) return TerminaLaGrabación();
+    if (NombreDeLaLista().isEmpty() || VozDeLaLista().isEmpty()) {
+        Pitido();
+        Mensaje(QStringLiteral("Antes de grabar se debe elegir lo que se graba y la voz."), vbExclamation);
+        return;
+    }
+    if (!micrófono().Disponible()) {
+        Pitido();
+        Mensaje(QStringLiteral("No se ha encontrado ningún micrófono en este equipo. Conecte uno para poder grabar."),
+                vbExclamation);
+        return;
+    }
+    grabado_.clear();
+    const bool empieza = micrófono().Empieza([this](const std::vector<std::int16_t>& trozo) {
+        grabado_.insert(grabado_.end(), trozo.begin(), trozo.end());
+        barNivel->setValue(NivelDeMuestras(trozo));
+    });
+    if (!empieza) {
+        Pitido();
+        Mensaje(QStringLiteral("No se puede grabar con el micrófono de este equipo."), vbExclamation);
+        return;
+    }
+    grabando_ = true;
+    cmdGrabar->setText(QStringLiteral("&Parar"));
+    for (QWidget* w : std::initializer_list<QWidget*>{boxNombre, boxVoz, lstSonidos, cmdEditar, cmdRefrescar, cmdEncontrar,
+                                                      cmdEliminar, cmdProbar, cmdCompletarConVozSintetica, cmdCerrar})
+        w->setEnabled(false);
+}
+
+void VentanaDeGrabaciones::TerminaLaGrabación() {
+    micrófono().Para();
+    grabando_ = false;
+    cmdGrabar->setText(QStringLiteral("&Grabar"));
+    barNivel->setValue(0);
+    for (QWidget* w : std::initializer_list<QWidget*>{boxNombre, boxVoz, lstSonidos, cmdRefrescar, cmdEncontrar,
+                                                      cmdCompletarConVozSintetica, cmdCerrar})
+        w->setEnabled(true);
+    ActualizaBotones();
+
+    // Sin los silencios del principio y del final, para que se una bien con los demás trozos.
+    RecortaSilencio(grabado_, 300, 660);
+    if (grabado_.empty()) {
+        Pitido();
+        Mensaje(QStringLiteral("No se ha grabado ningún sonido. Compruebe que el micrófono está conectado y no está "
+                               "silenciado."),
+                vbExclamation);
+        return;
+    }
+    const QString nombre = NombreDeLaLista(), voz = VozDeLaLista();
+    const qint32 número = NúmeroDeVoz(voz);
+    QDir().mkpath(RutaTemporal);
+    QString provisional;
+    do provisional = QDir(RutaTemporal).filePath(GeneraNombreWAVAleatorio());
+    while (QFileInfo::exists(provisional));
+    if (!GuardaGrabación(provisional, grabado_)) {
+        Pitido();
+        Mensaje(QStringLiteral("No se ha podido guardar la grabación en el directorio temporal."), vbExclamation);
+        return;
+    }
+    // Se oye antes de decidir.
+    ReproduceSonido(provisional, true);
+    if (Mensaje(QStringLiteral("¿ Guardar esta grabación para ") + nombre.toUpper() + QStringLiteral(" de la voz ") +
+                    voz.toUpper() + QStringLiteral(" ?"),
+                vbQuestion | vbYesNo) != vbYes) {
+        QFile::remove(provisional);
+        return;
+    }
+    const QSet<QString> ocupados = NombresOcupadosEnVoces(bd_);
+    const QString fichero = NombreDeGrabación(PropuestaDeNombre(nombre, número),
+                                              [&ocupados](const QString& n) { return ocupados.contains(n.toLower()); });
+    const QString destino = QDir(RutaVoces).filePath(fichero);
+    if (!QFile::rename(provisional, destino) && !(QFile::copy(provisional, destino) && QFile::remove(provisional))) {
+        QFile::remove(provisional);
+        Pitido();
+        Mensaje(QStringLiteral("No se ha podido guardar la grabación como ") + fichero.toUpper() +
+                    QStringLiteral(" en el directorio de las voces."),
+                vbExclamation);
+        return;
+    }
+    RellenaSonidos();
+    ficheros_->Elige(fichero);
+    ActualizaBotones();
+    // Y se asigna como con Editar, con su pregunta.
+    cmdEditar_Click();
 }

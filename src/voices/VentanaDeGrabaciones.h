@@ -8,11 +8,15 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <vector>
+
 #include <memory>
 
 class QComboBox;
 class QLabel;
 class QListWidget;
+class QProgressBar;
 class QPushButton;
 class ListaDeFicheros;
 class frmEncontrarFichero;
@@ -22,6 +26,7 @@ class VentanaDeGrabaciones : public VentanaLudex {
     Q_OBJECT
 public:
     ~VentanaDeGrabaciones() override;
+    bool Grabando() const { return grabando_; }
 
     // Para quien la abre sobre un nombre (la palabra de un dibujo): lo escribe y, si es
     // uno de la lista, lo muestra como con Intro. Uno que no está se queda escrito.
@@ -71,6 +76,8 @@ protected:
     QPushButton* cmdCerrar = nullptr;
     QPushButton* cmdCompletarConVozSintetica = nullptr;
     QComboBox* boxVariedad = nullptr;
+    QPushButton* cmdGrabar = nullptr;
+    QProgressBar* barNivel = nullptr;
 
     BaseDeDatos bd_;
 
@@ -84,6 +91,10 @@ private:
     void cmdEliminar_Click();
     void cmdProbar_Click();
     void cmdCompletarConVozSintetica_Click();
+    void cmdGrabar_Click();
+    void TerminaLaGrabación();
+    // Nombre que se propone para una grabación nueva de lo elegido.
+    QString PropuestaDeNombre(const QString& nombre, qint32 voz) const;
 
     void RellenaCajas();
     void RellenaSonidos();
@@ -101,4 +112,6 @@ private:
     std::unique_ptr<ÍndiceDeCaja> voces_;
     std::unique_ptr<ListaDeFicheros> ficheros_;
     frmEncontrarFichero* encontrar_ = nullptr;
+    bool grabando_ = false;
+    std::vector<std::int16_t> grabado_;
 };

@@ -39,12 +39,22 @@ QString TextoSintéticoDeFraseTipo(int n) {
     return plantilla.mid(a + 1, b - a - 1).trimmed();
 }
 
-QString NombreDeGrabaciónSintética(const QString& propuesta, const std::function<bool(const QString&)>& ocupado) {
+QString NombreDeGrabación(const QString& propuesta, const std::function<bool(const QString&)>& ocupado) {
     QString base = Limpio(propuesta).left(8);
     if (base.isEmpty()) base = QStringLiteral("voz");
     const QString nombre = base + QStringLiteral(".wav");
     if (EsNombreCorto(nombre) && !ocupado(nombre)) return nombre;
     return DevuelveNombreCorto(nombre, ocupado);
+}
+
+QSet<QString> NombresOcupadosEnVoces(const BaseDeDatos& bd) {
+    QSet<QString> ocupados;
+    for (const QString& f : QDir(RutaVoces).entryList(QDir::Files | QDir::Hidden)) ocupados.insert(f.toLower());
+    for (const char* sql :
+         {"SELECT \"Fichero\" AS f FROM \"FrasesTipo\"", "SELECT \"Fichero\" AS f FROM \"PalabrasDigitalizadas\""})
+        for (const Registro& r : bd.Selecciona(QString::fromUtf8(sql)))
+            ocupados.insert(r.value(QStringLiteral("f")).toString().toLower());
+    return ocupados;
 }
 
 PendientesDeLaVoz PendientesDeSíntesis(const BaseDeDatos& bd, qint32 voz, int qué) {
@@ -77,16 +87,11 @@ ResultadoDeCompletar CompletaVozConSíntesis(BaseDeDatos& bd, qint32 voz, Varied
     if (!CompruebaSíntesis().disponible) return resultado;
     const PendientesDeLaVoz pendientes = PendientesDeSíntesis(bd, voz, qué);
 
-    // Ocupado: lo que hay en el directorio, lo que nombra algún registro (aunque falte el
-    // fichero) y lo ya elegido en esta tanda; siempre sin mirar mayúsculas.
-    QSet<QString> ocupados;
-    for (const QString& f : QDir(RutaVoces).entryList(QDir::Files | QDir::Hidden)) ocupados.insert(f.toLower());
-    for (const char* sql : {"SELECT \"Fichero\" AS f FROM \"FrasesTipo\"", "SELECT \"Fichero\" AS f FROM \"PalabrasDigitalizadas\""})
-        for (const Registro& r : bd.Selecciona(QString::fromUtf8(sql)))
-            ocupados.insert(r.value(QStringLiteral("f")).toString().toLower());
+    // Ocupado también lo ya elegido en esta tanda; siempre sin mirar mayúsculas.
+    QSet<QString> ocupados = NombresOcupadosEnVoces(bd);
     const auto ocupado = [&ocupados](const QString& n) { return ocupados.contains(n.toLower()); };
     const auto nombre = [&](const QString& propuesta) {
-        const QString n = NombreDeGrabaciónSintética(propuesta, ocupado);
+        const QString n = NombreDeGrabación(propuesta, ocupado);
         ocupados.insert(n.toLower());
         return n;
     };

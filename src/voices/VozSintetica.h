@@ -4,6 +4,7 @@
 // libres, y se le asignan. Nunca se cambia una grabación que la voz ya tenga.
 #include "voices/Sintesis.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -37,6 +38,10 @@ struct ResultadoDeCompletar {
 ResultadoDeCompletar CompletaVozConSíntesis(BaseDeDatos& bd, qint32 voz, VariedadDeVoz variedad, int qué = CompletarTodo,
                                             const std::function<bool(int hechos, int total)>& progreso = {});
 
+// Los nombres que ya no se pueden dar a una grabación nueva: los ficheros del directorio de
+// las voces y los que nombra algún registro (aunque falte su fichero), en minúsculas.
+QSet<QString> NombresOcupadosEnVoces(const BaseDeDatos& bd);
+
 // Un nombre corto libre para la grabación de un texto: el texto sin acentos ni signos,
 // en minúsculas y con ".wav" si cabe; si no, su nombre corto con "~N".
-QString NombreDeGrabaciónSintética(const QString& propuesta, const std::function<bool(const QString&)>& ocupado);
+QString NombreDeGrabación(const QString& propuesta, const std::function<bool(const QString&)>& ocupado);

@@ -120,7 +120,7 @@ void PruebaVozSintetica::nombres() {
     QFETCH(QString, propuesta);
     QFETCH(QStringList, ocupados);
     QFETCH(QString, esperado);
-    const QString n = NombreDeGrabaciónSintética(propuesta, [&](const QString& x) { return ocupados.contains(x); });
+    const QString n = NombreDeGrabación(propuesta, [&](const QString& x) { return ocupados.contains(x); });
     QCOMPARE(n, esperado == "nonoperez.wav" ? QStringLiteral("nonopere.wav") : esperado);
 }
 
