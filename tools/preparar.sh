@@ -12,6 +12,7 @@ PAQUETES=(
   gstreamer1.0-plugins-good gstreamer1.0-libav
   arj sqlite3 libsqlite3-dev sox
   libespeak-ng-dev espeak-ng-data
+  pulseaudio pulseaudio-utils gstreamer1.0-pulseaudio
 )
 
 faltan=()
