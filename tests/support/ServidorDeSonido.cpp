@@ -89,14 +89,15 @@ ServidorDeSonido::~ServidorDeSonido() {
     }
 }
 
-bool ServidorDeSonido::EmpiezaAGrabar() {
+bool ServidorDeSonido::EmpiezaAGrabar(bool porLaSalida) {
     const QString parec = QStandardPaths::findExecutable(QStringLiteral("parec"));
     if (!arrancado_ || parec.isEmpty()) return false;
     grabador_.setProcessEnvironment(Entorno());
-    grabador_.start(parec, {QStringLiteral("--device=ludex.monitor"), QStringLiteral("--format=s16le"),
-                            QStringLiteral("--rate=22050"), QStringLiteral("--channels=1"),
-                            QStringLiteral("--latency-msec=10"), QStringLiteral("--raw"),
-                            dir_.filePath(QStringLiteral("grabado.raw"))});
+    QStringList argumentos{QStringLiteral("--device=ludex.monitor"), QStringLiteral("--format=s16le"),
+                           QStringLiteral("--rate=22050"), QStringLiteral("--channels=1"),
+                           QStringLiteral("--latency-msec=10"), QStringLiteral("--raw")};
+    if (!porLaSalida) argumentos << dir_.filePath(QStringLiteral("grabado.raw"));
+    grabador_.start(parec, argumentos);
     return grabador_.waitForStarted();
 }
 

@@ -19,8 +19,11 @@ public:
     bool Arrancado() const { return arrancado_; }
     QString Motivo() const { return motivo_; }
 
-    // Graba el monitor de la salida nula (mono, 22050 Hz, 16 bits) hasta TerminaDeGrabar.
-    bool EmpiezaAGrabar();
+    // Graba el monitor de la salida nula (mono, 22050 Hz, 16 bits) hasta TerminaDeGrabar,
+    // en un fichero propio o, con porLaSalida, por la salida estándar del grabador.
+    bool EmpiezaAGrabar(bool porLaSalida = false);
+    // El proceso que graba, para quien lee sus bloques según llegan (porLaSalida).
+    QProcess* Grabador() { return &grabador_; }
     // Las muestras grabadas, en crudo, hasta que tras lo último que pasó de umbral haya
     // silencioFinal muestras de silencio (o 5 s como mucho).
     QByteArray TerminaDeGrabar(int umbral, int silencioFinal);
