@@ -71,6 +71,8 @@ private slots:
     void palabrasOfrecidas();
     void palabraSobreElLetrero();
     void vozSinteticaDeLaCreacionAlBorrado();
+    void eliminaFicheroConSusRegistros();
+    void ficheroQueDesaparece();
     void completarSoloPalabras();
 
 private:
@@ -405,6 +407,48 @@ void PruebaVentanasDeVoces::palabraSobreElLetrero() {
     QCOMPARE(filas.size(), 1);
     QCOMPARE(filas.first().value("Palabra").toString(), QStringLiteral("perrito"));
     QCOMPARE(DevuelveFicheroPalabraDigitalizada("Perrito", voz), QStringLiteral("perrito.wav"));
+}
+
+void PruebaVentanasDeVoces::eliminaFicheroConSusRegistros() {
+    const qint32 voz = CreaVoz("Lucía", 6, 7);
+    Alta("PalabrasDigitalizadas", {{"Palabra", "perro"}, {"Voz", voz}, {"Fichero", "f6.wav"}});
+    for (const char* f : {"f6.wav", "suelto.wav"}) QVERIFY(EscribeWAV(QDir(RutaVoces).filePath(f), 1, 22050, 16, 10));
+    frmFrasesTipo w;
+    // Uno sin registros: se pregunta sin más.
+    QVERIFY(EligeEnLista(Lista(w, "lstSonidos"), "suelto.wav"));
+    s_->avisos.respuestas.enqueue(vbCancel);
+    Botón(w, "cmdEliminar")->click();
+    QCOMPARE(s_->avisos.textos(), QStringList{"¿ Eliminar fichero SUELTO.WAV ?"});
+    QVERIFY(QFile::exists(QDir(RutaVoces).filePath("suelto.wav")));
+    // Uno que usan las dos tablas: se dice, y con Aceptar se va con sus registros.
+    s_->avisos.limpia();
+    QVERIFY(EligeEnLista(Lista(w, "lstSonidos"), "f6.wav"));
+    Botón(w, "cmdEliminar")->click();
+    QCOMPARE(s_->avisos.textos(),
+             QStringList{"Hay conflicto de dibujos con los siguientes objetos: \nFrasesTipo\nPalabrasDigitalizadas\nSi no "
+                         "se cancela la operación serán eliminados los objetos que hagan referencia al fichero de "
+                         "dibujo. ¿ Continuar operación ?"});
+    QVERIFY(!QFile::exists(QDir(RutaVoces).filePath("f6.wav")));
+    QCOMPARE(Grabaciones("FrasesTipo", voz), 1);
+    QCOMPARE(Grabaciones("PalabrasDigitalizadas", voz), 0);
+    QCOMPARE(Elementos(Lista(w, "lstSonidos")), QStringList{"suelto.wav"});
+}
+
+void PruebaVentanasDeVoces::ficheroQueDesaparece() {
+    const qint32 voz = CreaVoz("Lucía", 6, 7);
+    QVERIFY(EscribeWAV(QDir(RutaVoces).filePath("ana.wav"), 1, 22050, 16, 10));
+    Alta("Alumnos", {{"Nombre", "Ana"}});
+    frmPalabrasDigitalizadas w;
+    QVERIFY(Elige(Combo(w, "boxNombre"), "Ana"));
+    QVERIFY(Elige(Combo(w, "boxVoz"), "Lucía"));
+    QVERIFY(EligeEnLista(Lista(w, "lstSonidos"), "ana.wav"));
+    // Alguien lo quita del directorio con la ventana abierta.
+    QVERIFY(QFile::remove(QDir(RutaVoces).filePath("ana.wav")));
+    Botón(w, "cmdEditar")->click();
+    QCOMPARE(s_->avisos.textos(), QStringList{"El fichero ANA.WAV no se ha encontrado en la ruta correspondiente a las "
+                                              "palabras digitalizadas"});
+    QCOMPARE(Grabaciones("PalabrasDigitalizadas", voz), 0);
+    QVERIFY(Elementos(Lista(w, "lstSonidos")).isEmpty());
 }
 
 void PruebaVentanasDeVoces::vozSinteticaDeLaCreacionAlBorrado() {
