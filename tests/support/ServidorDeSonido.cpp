@@ -39,7 +39,8 @@ ServidorDeSonido::ServidorDeSonido() {
     QFile::setPermissions(dir_.filePath(QStringLiteral("run")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     servidor_.setProcessEnvironment(Entorno());
     servidor_.setProcessChannelMode(QProcess::MergedChannels);
-    servidor_.start(programa, {QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
+    // Si la prueba muere sin pararlo, se va solo al quedarse sin clientes.
+    servidor_.start(programa, {QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=20"),
                                QStringLiteral("-n"), QStringLiteral("--disable-shm=yes"),
                                QStringLiteral("--load=module-null-sink sink_name=ludex rate=22050 channels=1"),
                                QStringLiteral("--load=module-native-protocol-unix"),
