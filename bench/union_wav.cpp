@@ -1,6 +1,7 @@
 // Medida: unir cuatro fragmentos de un segundo como lo hacen las instrucciones habladas
 // (1+2, luego +3, luego +4) frente a sox concatenando los mismos cuatro ficheros.
 // Uso: bench_union_wav [repeticiones]   (200 por omisión)
+#include "AvisosDeConsola.h"
 #include "common/Servicios.h"
 #include "common/Sonido.h"
 
@@ -16,16 +17,6 @@
 #include <cstdio>
 
 namespace {
-
-// Los mensajes van a la consola: aquí no hay ventanas.
-class AvisosDeConsola final : public Avisos {
-public:
-    int Mensaje(const QString& texto, int, const QString&) override {
-        std::fprintf(stderr, "%s\n", qPrintable(texto));
-        return vbOK;
-    }
-    void Pitido() override {}
-};
 
 QByteArray LE(quint32 valor, int bytes) {
     QByteArray b;

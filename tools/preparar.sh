@@ -11,6 +11,8 @@ PAQUETES=(
   libsodium-dev libsndfile1-dev zlib1g-dev
   gstreamer1.0-plugins-good gstreamer1.0-libav
   arj sqlite3 libsqlite3-dev sox poppler-utils
+  libespeak-ng-dev espeak-ng-data
+  pulseaudio pulseaudio-utils gstreamer1.0-pulseaudio
 )
 
 faltan=()

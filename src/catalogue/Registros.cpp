@@ -49,6 +49,9 @@ const QList<ClaseDeRegistro>& ClasesDeRegistros() {
         {QStringLiteral("Fichero"), GéneroMasculino, QString(), QString()},
         // Los sonidos de cada evento (su ventana pregunta con esta palabra).
         {QStringLiteral("Evento"), GéneroMasculino, QString(), QString()},
+        {QStringLiteral("Voz"), GéneroFemenino, QStringLiteral("Voces"), QStringLiteral("Nombre")},
+        {QStringLiteral("Palabra digitalizada"), GéneroFemenino, QStringLiteral("PalabrasDigitalizadas"),
+         QStringLiteral("Palabra")},
     };
     return clases;
 }

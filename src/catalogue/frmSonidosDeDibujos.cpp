@@ -1,5 +1,6 @@
 #include "catalogue/frmSonidosDeDibujos.h"
 
+#include "catalogue/ListaDeFicheros.h"
 #include "catalogue/Registros.h"
 #include "catalogue/frmEncontrarFichero.h"
 #include "common/Errores.h"
@@ -34,6 +35,7 @@ frmSonidosDeDibujos::frmSonidosDeDibujos(QWidget* padre) : VentanaLudex(QStringL
     cmdProbarSonido = Botón(QStringLiteral("cmdProbarSonido"), QStringLiteral("&Probar"));
     MarcaBotónCancelar(cmdCerrar);
     dibujosDeLaCaja_ = std::make_unique<ÍndiceDeCaja>(boxDibujo);
+    sonidos_ = std::make_unique<ListaDeFicheros>(lstSonidos, [] { return RutaSonidos; });
 
     Coloca(labDibujo, 240, 240, 3600, 255);
     Coloca(boxDibujo, 240, 480, 3600, 315);
@@ -87,28 +89,11 @@ frmSonidosDeDibujos::~frmSonidosDeDibujos() = default;
 
 // ---------------------------------------------------------------- utilidades
 
-void frmSonidosDeDibujos::RellenaSonidos() {
-    const QSignalBlocker bloqueo(lstSonidos);
-    RellenaCajaConFicheros(lstSonidos, RutaSonidos);
-    lstSonidos->setCurrentRow(-1);
-}
+void frmSonidosDeDibujos::RellenaSonidos() { sonidos_->Rellena(); }
 
-QString frmSonidosDeDibujos::SonidoElegido() const {
-    const auto elegidos = lstSonidos->selectedItems();
-    return elegidos.isEmpty() ? QString() : elegidos.first()->text();
-}
+QString frmSonidosDeDibujos::SonidoElegido() const { return sonidos_->Elegido(); }
 
-void frmSonidosDeDibujos::EligeSonido(const QString& fichero) {
-    const int fila = fichero.isEmpty() ? ÍndiceNoEncontrado : DevuelveÍndiceEnCaja(lstSonidos, fichero);
-    if (fila == ÍndiceNoEncontrado) {
-        lstSonidos->clearSelection();
-        lstSonidos->setCurrentRow(-1);
-        return;
-    }
-    lstSonidos->setCurrentRow(fila);
-    lstSonidos->item(fila)->setSelected(true);
-    lstSonidos->scrollToItem(lstSonidos->item(fila));
-}
+void frmSonidosDeDibujos::EligeSonido(const QString& fichero) { sonidos_->Elige(fichero); }
 
 QString frmSonidosDeDibujos::DibujoDeLaLista() const { return dibujosDeLaCaja_->Busca(boxDibujo->currentText()); }
 
@@ -183,7 +168,7 @@ void frmSonidosDeDibujos::cmdEditar_Click() {
     const QString sonido = SonidoElegido();
     if (nombre.isEmpty() || sonido.isEmpty()) return;
     // Un fichero que alguien ha quitado del directorio después de listarlo.
-    if (BuscaFicheroSinMayúsculas(RutaSonidos, sonido).isEmpty()) {
+    if (!sonidos_->SigueEnElDirectorio(sonido)) {
         RellenaSonidos();
         ActualizaBotones();
         Pitido();
@@ -237,31 +222,12 @@ void frmSonidosDeDibujos::cmdProbarSonido_Click() {
 }
 
 void frmSonidosDeDibujos::cmdEncontrarSonido_Click() {
-    EstableceCursorDelRatón(PunteroDeEspera);
-    const QString ruta = Encontrar().Encuentra(TítuloEncontrarSonido);
-    EstableceCursorDelRatón(PunteroPorDefecto);
-    if (ruta.isEmpty()) return;
-    QString nombre;
-    GuardarSonidoEnSuDirectorio(ruta, nombre, lstSonidos);
-    RellenaSonidos();
-    EligeSonido(nombre);
+    sonidos_->Encuentra(Encontrar(), TítuloEncontrarSonido, GuardarSonidoEnSuDirectorio);
     ActualizaBotones();
 }
 
 void frmSonidosDeDibujos::cmdEliminarSonido_Click() {
-    const QString sonido = SonidoElegido();
-    if (sonido.isEmpty()) return;
-    // La caja da su elemento actual como texto: que sea el elegido.
-    EligeSonido(sonido);
-    if (!EliminaFicheroDeSonido(lstSonidos)) {
-        // Si ya no estaba en el directorio, que tampoco esté en la lista.
-        if (BuscaFicheroSinMayúsculas(RutaSonidos, sonido).isEmpty()) {
-            RellenaSonidos();
-            ActualizaBotones();
-        }
-        return;
-    }
-    RellenaSonidos();
+    sonidos_->EliminaElegido(EliminaFicheroDeSonido);
     ActualizaBotones();
 }
 

@@ -16,6 +16,7 @@ class QComboBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class ListaDeFicheros;
 class frmEncontrarFichero;
 class ÍndiceDeCaja;
 
@@ -75,5 +76,6 @@ private:
     // El dibujo enseñado y su sonido tal como se leyó o guardó la última vez.
     QString dibujoMostrado_, sonidoGuardado_;
     bool yaConfirmado_ = false;
+    std::unique_ptr<ListaDeFicheros> sonidos_;
     frmEncontrarFichero* encontrar_ = nullptr;
 };

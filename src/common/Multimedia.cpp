@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QAudioDevice>
 #include <QAudioOutput>
+#include <QAudioSink>
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -21,6 +23,10 @@
 #include <QVideoWidget>
 
 #include <limits>
+#include <memory>
+#include <optional>
+
+#include <sndfile.h>
 
 namespace {
 
@@ -36,6 +42,33 @@ void EsperaHasta(QEventLoop& bucle, const bool& terminado) {
     if (!terminado) bucle.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
+// Un sonido ya leído, en 16 bits, listo para escribirlo en la salida.
+struct SonidoEnMemoria {
+    QAudioFormat formato;
+    QByteArray datos;
+};
+
+// libsndfile lee el WAV (cualquiera de sus codificaciones) y lo da en 16 bits; nada si no puede.
+std::optional<SonidoEnMemoria> CargaSonido(const QString& fichero) {
+    SF_INFO info{};
+    SNDFILE* sf = sf_open(QFile::encodeName(fichero).constData(), SFM_READ, &info);
+    if (!sf) return std::nullopt;
+    SonidoEnMemoria s;
+    if (info.channels < 1 || info.samplerate <= 0 || info.frames < 0 ||
+        info.frames > std::numeric_limits<int>::max() / (2 * info.channels)) {
+        sf_close(sf);
+        return std::nullopt;
+    }
+    s.datos.resize(qsizetype(info.frames) * info.channels * 2);
+    const sf_count_t leídas = sf_readf_short(sf, reinterpret_cast<short*>(s.datos.data()), info.frames);
+    sf_close(sf);
+    s.datos.resize(qsizetype(std::max<sf_count_t>(0, leídas)) * info.channels * 2);
+    s.formato.setSampleRate(info.samplerate);
+    s.formato.setChannelCount(info.channels);
+    s.formato.setSampleFormat(QAudioFormat::Int16);
+    return s;
+}
+
 class AudioReal final : public Audio {
 public:
     ResultadoReproducción Reproduce(const QString& fichero, bool esperar) override {
@@ -48,9 +81,17 @@ public:
         if (duración < 0) return ResultadoReproducción::Fallo;
 
         // La salida por omisión puede haber cambiado desde el último sonido.
-        salida->setDevice(QMediaDevices::defaultAudioOutput());
+        const QAudioDevice dispositivo = QMediaDevices::defaultAudioOutput();
+        salida->setDevice(dispositivo);
         const quint64 mío = ++turno;
         r->stop();
+        DeténSalida();
+
+        // Las muestras se escriben directamente en la salida: empieza antes y no se pierde
+        // nada por el camino. Lo que la salida no acepta va por el reproductor.
+        if (std::optional<SonidoEnMemoria> sonido = CargaSonido(fichero);
+            sonido && dispositivo.isFormatSupported(sonido->formato))
+            return ReproduceEnLaSalida(*sonido, dispositivo, esperar, duración, mío);
 
         if (!esperar) {
             r->setSource(QUrl::fromLocalFile(fichero));
@@ -93,9 +134,59 @@ public:
     void Detén() override {
         ++turno;
         if (reproductor) reproductor->stop();
+        DeténSalida();
     }
 
 private:
+    ResultadoReproducción ReproduceEnLaSalida(const SonidoEnMemoria& sonido, const QAudioDevice& dispositivo,
+                                               bool esperar, qint64 duración, quint64 mío) {
+        memoria = std::make_unique<QBuffer>();
+        memoria->setData(sonido.datos);
+        memoria->open(QIODevice::ReadOnly);
+        sumidero = std::make_unique<QAudioSink>(dispositivo, sonido.formato);
+        QEventLoop bucle;
+        bool terminado = false;
+        auto acaba = [&] {
+            terminado = true;
+            bucle.quit();
+        };
+        QTimer límite, cola;
+        límite.setSingleShot(true);
+        cola.setSingleShot(true);
+        QObject::connect(&límite, &QTimer::timeout, &bucle, acaba);
+        QObject::connect(&cola, &QTimer::timeout, &bucle, acaba);
+        QAudioSink* s = sumidero.get();
+        QObject::connect(s, &QAudioSink::stateChanged, &bucle, [&, s](QAudio::State estado) {
+            if (estado == QAudio::StoppedState) return acaba();
+            // Escrito todo: queda lo que la salida tiene aún por sonar.
+            if (estado == QAudio::IdleState && !cola.isActive()) {
+                const qint64 porSegundo = qMax(1, sonido.formato.bytesForDuration(1000000));
+                cola.start(int(qint64(s->bufferSize()) * 1000 / porSegundo));
+            }
+        });
+        sumidero->start(memoria.get());
+        if (sumidero->error() != QAudio::NoError) {
+            DeténSalida();
+            return ClasificaErrorDeSonido(true);
+        }
+        if (!esperar) return ResultadoReproducción::Reproducido;
+        límite.start(EsperaMáximaMs(duración));
+        EsperaHasta(bucle, terminado);
+        if (turno != mío) return ResultadoReproducción::Reproducido;
+        DeténSalida();
+        return ResultadoReproducción::Reproducido;
+    }
+
+    void DeténSalida() {
+        if (sumidero) {
+            // Sin avisos a un bucle que ya no escucha.
+            sumidero->disconnect();
+            sumidero->stop();
+        }
+        sumidero.reset();
+        memoria.reset();
+    }
+
     QMediaPlayer* Reproductor() {
         if (!reproductor) {
             // Cuelga de la aplicación para morir con ella, no en la salida estática.
@@ -108,6 +199,8 @@ private:
 
     QPointer<QMediaPlayer> reproductor;
     QPointer<QAudioOutput> salida;
+    std::unique_ptr<QBuffer> memoria;
+    std::unique_ptr<QAudioSink> sumidero;
     quint64 turno = 0;
 };
 

@@ -804,6 +804,15 @@ bool ChequeaFicherosDeLaBaseDeDatos() {
     }
 }
 
+namespace {
+std::function<void()>& AperturaCambiarVozActiva() {
+    static std::function<void()> apertura;
+    return apertura;
+}
+} // namespace
+
+void AsignaVentanaCambiarVozActiva(std::function<void()> apertura) { AperturaCambiarVozActiva() = std::move(apertura); }
+
 bool CompruebaAntesDeEjercicios() {
     EstableceCursorDelRatón(PunteroDeEspera);
     if (!ChequeaFicherosDeLaBaseDeDatos()) {
@@ -818,8 +827,8 @@ bool CompruebaAntesDeEjercicios() {
         Pitido();
         Mensaje(QStringLiteral("Antes de poder realizar ejercicios se debe establecer la voz activa."), vbExclamation);
         EstableceCursorDelRatón(PunteroDeEspera);
-        // Aquí se abrirá frmSeleccionarVoz con Tag 2 (cambiar la voz activa); los
-        // ejercicios se abren sólo si al cerrarla ha quedado una voz activa.
+        // Los ejercicios se abren sólo si al cerrar la ventana ha quedado una voz activa.
+        if (AperturaCambiarVozActiva()) AperturaCambiarVozActiva()();
         if (VozActiva == 0) {
             EstableceCursorDelRatón(PunteroPorDefecto);
             return false;

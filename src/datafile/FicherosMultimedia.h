@@ -105,3 +105,5 @@ bool ChequeaFicherosDeLaBaseDeDatos();
 // voz activa, con sus mensajes. Cierto si los ejercicios se pueden abrir (deja entonces
 // el puntero de espera, que quita la ventana que se abre).
 bool CompruebaAntesDeEjercicios();
+// La ventana que pide la voz activa cuando falta (la pone la parte de las voces).
+void AsignaVentanaCambiarVozActiva(std::function<void()> apertura);

@@ -15,6 +15,7 @@
 #include "shell/ÓrdenesDeMaterial.h"
 #include "shell/ÓrdenesDeOpciones.h"
 #include "shell/ÓrdenesDeRegistros.h"
+#include "shell/ÓrdenesDeVoces.h"
 #include "ui/Ventanas.h"
 
 namespace {
@@ -75,6 +76,7 @@ void ConectaTodasLasÓrdenes(frmPrincipal& principal) {
     ConectaÓrdenesDeEstadísticas(principal);
     ConectaÓrdenesDeOpciones(principal);
     ConectaÓrdenesDeAlumnos(principal);
+    ConectaÓrdenesDeVoces(principal);
     // Ejercicios: antes de nada, los ficheros multimedia y la voz activa.
     AsignaOrden(QStringLiteral("mnuEjercicios"), [] {
         if (!CompruebaAntesDeEjercicios()) {

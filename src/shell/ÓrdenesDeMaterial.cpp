@@ -9,28 +9,17 @@
 #include "catalogue/frmSonidosDeDibujos.h"
 #include "common/General.h"
 #include "common/Servicios.h"
+#include "shell/AbreVentana.h"
 #include "shell/frmPrincipal.h"
-
-namespace {
-
-// Quien abre pone el reloj de arena; la ventana lo quita al acabar su carga.
-template <class Ventana>
-void Abre(QWidget* principal) {
-    EstableceCursorDelRatón(PunteroDeEspera);
-    Ventana ventana(principal);
-    MuestraModal(&ventana);
-}
-
-}  // namespace
 
 void ConectaÓrdenesDeMaterial(frmPrincipal& principal) {
     QWidget* ventana = &principal;
-    AsignaOrden(QStringLiteral("mnuContornoDeUnDibujo"), [ventana] { Abre<frmContornoDeUnDibujo>(ventana); });
-    AsignaOrden(QStringLiteral("mnuLetraEjercicioI3"), [ventana] { Abre<frmLetra>(ventana); });
-    AsignaOrden(QStringLiteral("mnuPalabraEjercicioI4"), [ventana] { Abre<frmPalabraEmpleadaEnEjercicioI4>(ventana); });
-    AsignaOrden(QStringLiteral("mnuSonidosDeDibujos"), [ventana] { Abre<frmSonidosDeDibujos>(ventana); });
-    AsignaOrden(QStringLiteral("mnuEventos"), [ventana] { Abre<frmEventos>(ventana); });
-    AsignaOrden(QStringLiteral("mnuSecuenciasAVI"), [ventana] { Abre<frmSecuenciasAVI>(ventana); });
+    AsignaOrden(QStringLiteral("mnuContornoDeUnDibujo"), [ventana] { AbreVentana<frmContornoDeUnDibujo>(ventana); });
+    AsignaOrden(QStringLiteral("mnuLetraEjercicioI3"), [ventana] { AbreVentana<frmLetra>(ventana); });
+    AsignaOrden(QStringLiteral("mnuPalabraEjercicioI4"), [ventana] { AbreVentana<frmPalabraEmpleadaEnEjercicioI4>(ventana); });
+    AsignaOrden(QStringLiteral("mnuSonidosDeDibujos"), [ventana] { AbreVentana<frmSonidosDeDibujos>(ventana); });
+    AsignaOrden(QStringLiteral("mnuEventos"), [ventana] { AbreVentana<frmEventos>(ventana); });
+    AsignaOrden(QStringLiteral("mnuSecuenciasAVI"), [ventana] { AbreVentana<frmSecuenciasAVI>(ventana); });
     // El botón Sonido... de los dibujos abre la misma ventana sobre su dibujo.
     AsignaVentanaSonidosDeDibujos([](QWidget* quienAbre, const QString& dibujo) {
         frmSonidosDeDibujos ventana(quienAbre);

@@ -1,6 +1,7 @@
 #pragma once
 // Voces del fichero LUDEX abierto: si una voz tiene grabadas todas sus frases tipo.
 #include <QString>
+#include <QStringList>
 
 class BaseDeDatos;
 
@@ -14,3 +15,16 @@ inline constexpr int ÚltimaFraseTipoDeVoz = 46;
 bool VozConTodasLasFrasesTipo(const QString& nombre);
 // Lo mismo sobre una base de datos ya abierta.
 bool VozConTodasLasFrasesTipo(const BaseDeDatos& bd, const QString& nombre);
+
+// El nombre de la voz de ese número; "" si no hay ninguna (0 es ninguna).
+QString NombreDeVoz(const BaseDeDatos& bd, qint32 número);
+
+// De dónde salen las palabras que una voz graba.
+enum FuenteDePalabras : int {
+    LetrerosDeDibujos = 1,
+    NombresDeDibujos = 2,
+    NombresDeAlumnos = 4,
+    TodasLasPalabras = LetrerosDeDibujos | NombresDeDibujos | NombresDeAlumnos,
+};
+// Las palabras de esas fuentes, sin repetir (sin mirar mayúsculas), en orden español.
+QStringList PalabrasDeLasVoces(const BaseDeDatos& bd, int fuentes = TodasLasPalabras);

@@ -19,14 +19,6 @@
 
 #include <memory>
 
-namespace {
-
-QString Aviso(const QString& título) {
-    return QStringLiteral("La ventana \"") + título + QStringLiteral("\" todavía no está disponible en esta versión de LUDEX.");
-}
-
-}  // namespace
-
 class PruebaEntradas : public QObject {
     Q_OBJECT
 private slots:
@@ -36,8 +28,6 @@ private slots:
 
     void ningunaEntradaSinHacerNada();
     void ningunIconoSinHacerNada();
-    void ventanasQueFaltanLoDicen_data();
-    void ventanasQueFaltanLoDicen();
     void entradasQueAbrenSuVentana_data();
     void entradasQueAbrenSuVentana();
 
@@ -126,31 +116,6 @@ void PruebaEntradas::ningunIconoSinHacerNada() {
     }
 }
 
-void PruebaEntradas::ventanasQueFaltanLoDicen_data() {
-    QTest::addColumn<QString>("entrada");
-    QTest::addColumn<QString>("titulo");
-    // Mientras sus ventanas no existan.
-    const QList<std::pair<const char*, const char*>> faltan{
-        {"mnuPalabrasDigitalizadas", "Palabras digitalizadas"},
-        {"mnuFrasesTipo", "Frases tipo"},
-        {"mnuProbarFrasesCompletas", "Probar frases completas"},
-        {"mnuNuevaVoz", "Nueva voz"},
-        {"mnuCambiarVozActiva", "Cambiar voz activa"},
-        {"mnuEliminarVoz", "Eliminar voz"},
-        {"mnuVozInicial", "Voz inicial"},
-    };
-    for (const auto& [entrada, título] : faltan) QTest::newRow(entrada) << QString::fromUtf8(entrada) << QString::fromUtf8(título);
-}
-
-void PruebaEntradas::ventanasQueFaltanLoDicen() {
-    QFETCH(QString, entrada);
-    QFETCH(QString, titulo);
-    QCOMPARE(LoQueHace(entrada), Aviso(titulo));
-    QCOMPARE(s_->avisos.mensajes.first().estilo, int(vbExclamation));
-    QCOMPARE(s_->avisos.pitidos, 1);
-    QCOMPARE(CursorDelRatónActual(), int(PunteroPorDefecto));
-}
-
 void PruebaEntradas::entradasQueAbrenSuVentana_data() {
     QTest::addColumn<QString>("entrada");
     QTest::addColumn<QString>("ventana");
@@ -162,6 +127,13 @@ void PruebaEntradas::entradasQueAbrenSuVentana_data() {
         {"mnuEntornoDeEjecución", "frmEntornoDeEjecución"},
         {"mnuPersonalizarEventos", "frmOpcionesPersonalizarEventos"},
         {"mnuMiscelánea", "frmOpcionesMiscelánea"},
+        {"mnuPalabrasDigitalizadas", "frmPalabrasDigitalizadas"},
+        {"mnuFrasesTipo", "frmFrasesTipo"},
+        {"mnuProbarFrasesCompletas", "frmProbarFrasesCompletas"},
+        {"mnuNuevaVoz", "frmSeleccionarVoz"},
+        {"mnuCambiarVozActiva", "frmSeleccionarVoz"},
+        {"mnuEliminarVoz", "frmSeleccionarVoz"},
+        {"mnuVozInicial", "frmSeleccionarVoz"},
     };
     for (const auto& [entrada, ventana] : abren) QTest::newRow(entrada) << QString::fromUtf8(entrada) << QString::fromUtf8(ventana);
 }

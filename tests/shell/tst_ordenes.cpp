@@ -136,38 +136,65 @@ void PruebaOrdenes::exercisesChecksBeforeAnything_data() {
     QTest::addColumn<QString>("cómo");
     QTest::addColumn<bool>("faltaUnDibujo");
     QTest::addColumn<bool>("conVoz");
+    QTest::addColumn<bool>("eligeVoz");
     QTest::addColumn<QStringList>("avisos");
-    QTest::newRow("falta un dibujo, por el menú") << "menú" << true << true
-                                                  << QStringList{TextoDibujosQueFaltan, TextoConflictos};
-    QTest::newRow("falta un dibujo, por el icono") << "icono" << true << true
-                                                   << QStringList{TextoDibujosQueFaltan, TextoConflictos};
-    QTest::newRow("sin voz activa") << "menú" << false << false << QStringList{TextoSinVoz};
+    QTest::addColumn<QStringList>("ventanas");
+    QTest::newRow("falta un dibujo, por el menú") << "menú" << true << true << false
+                                                  << QStringList{TextoDibujosQueFaltan, TextoConflictos}
+                                                  << QStringList{};
+    QTest::newRow("falta un dibujo, por el icono") << "icono" << true << true << false
+                                                   << QStringList{TextoDibujosQueFaltan, TextoConflictos}
+                                                   << QStringList{};
+    // Sin voz activa se pide una; si no se elige, no hay ejercicios.
+    QTest::newRow("sin voz activa") << "menú" << false << false << false << QStringList{TextoSinVoz}
+                                    << QStringList{"frmSeleccionarVoz"};
+    QTest::newRow("sin voz activa, la elige") << "menú" << false << false << true
+                                              << QStringList{TextoSinVoz, "Nueva voz activa : MARTA",
+                                                             TextoEjerciciosNoDisponibles}
+                                              << QStringList{"frmSeleccionarVoz"};
     // Todo en orden: la ventana de ejercicios aún no existe, y se dice.
-    QTest::newRow("todo en orden, por el menú") << "menú" << false << true
-                                                << QStringList{TextoEjerciciosNoDisponibles};
-    QTest::newRow("todo en orden, por el icono") << "icono" << false << true
-                                                 << QStringList{TextoEjerciciosNoDisponibles};
+    QTest::newRow("todo en orden, por el menú") << "menú" << false << true << false
+                                                << QStringList{TextoEjerciciosNoDisponibles} << QStringList{};
+    QTest::newRow("todo en orden, por el icono") << "icono" << false << true << false
+                                                 << QStringList{TextoEjerciciosNoDisponibles} << QStringList{};
 }
 
 void PruebaOrdenes::exercisesChecksBeforeAnything() {
     QFETCH(QString, cómo);
     QFETCH(bool, faltaUnDibujo);
     QFETCH(bool, conVoz);
+    QFETCH(bool, eligeVoz);
     QFETCH(QStringList, avisos);
+    QFETCH(QStringList, ventanas);
     QVERIFY(EscribeImagen(ConstruyeRuta(RutaDibujos, QStringLiteral("perro.bmp"))));
     AltaDibujo(QStringLiteral("Perro"), QStringLiteral("perro.bmp"));
     if (faltaUnDibujo) AltaDibujo(QStringLiteral("Gato"), QStringLiteral("gato.bmp"));
-    if (conVoz) VozActiva = qint32(Alta(QStringLiteral("Voces"), {{"Nombre", "Marta"}}));
+    const qint32 marta = qint32(Alta(QStringLiteral("Voces"), {{"Nombre", "Marta"}}));
+    for (int n = 6; n <= 46; ++n) Alta(QStringLiteral("FrasesTipo"), {{"FraseTipo", n}, {"Voz", marta}});
+    if (conVoz) VozActiva = marta;
     EntornoDePrueba::ActivaEducador(QStringLiteral("PILAR"), NivelAdministrador);
     EstablecerNuevoNivelDeAcceso(NivelAdministrador);
+    QString modo;
+    s_->presentador.manejador = [&](QDialog* d) {
+        modo = d->property("Tag").toString();
+        if (!eligeVoz) return int(QDialog::Rejected);
+        d->findChild<QComboBox*>(QStringLiteral("boxNombre"))->setEditText(QStringLiteral("Marta"));
+        d->findChild<QPushButton*>(QStringLiteral("cmdAceptar"))->click();
+        return d->result();
+    };
 
     Elige(cómo, QStringLiteral("mnuEjercicios"), 10);
 
     QCOMPARE(s_->avisos.textos(), avisos);
-    for (const MensajeMostrado& m : s_->avisos.mensajes) QCOMPARE(m.estilo, int(vbExclamation));
-    QCOMPARE(s_->avisos.pitidos, avisos.size());
-    // No se abre ninguna ventana, y el puntero queda normal.
-    QCOMPARE(s_->presentador.ventanas, QStringList{});
+    int exclamaciones = 0;
+    for (const MensajeMostrado& m : s_->avisos.mensajes)
+        if (m.estilo == int(vbExclamation)) ++exclamaciones;
+        else QCOMPARE(m.estilo, int(vbInformation));
+    QCOMPARE(s_->avisos.pitidos, exclamaciones);
+    // Sólo la ventana de la voz activa, en su modo 2, y el puntero queda normal.
+    QCOMPARE(s_->presentador.ventanas, ventanas);
+    if (!ventanas.isEmpty()) QCOMPARE(modo, QStringLiteral("2"));
+    QCOMPARE(VozActiva, eligeVoz || conVoz ? marta : 0);
     QCOMPARE(s_->fin.textos, QStringList{});
     QCOMPARE(CursorDelRatónActual(), int(PunteroPorDefecto));
 }
