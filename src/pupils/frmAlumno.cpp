@@ -9,6 +9,7 @@
 #include "database/UtilidadesDeTablas.h"
 #include "pupils/Alumnos.h"
 #include "ui/BotónDeGiro.h"
+#include "catalogue/frmDibujo.h"
 #include "catalogue/frmObjetosAccesibles.h"
 #include "options/frmPersonalizarEventos.h"
 #include "ui/IntroEnCaja.h"
@@ -330,14 +331,17 @@ void frmAlumno::cmdCopiar_Click() {
     MuestraModal(&copia);
 }
 
-// Las ventanas de otras partes del programa se abren sobre el alumno de la caja; la de
-// las palabras digitalizadas, cuando exista, con una línea aquí.
+// Las ventanas de otras partes del programa se abren sobre el alumno de la caja.
 void frmAlumno::cmdObjetos_Click() {
     MuestraVentanaObjetosAccesibles(this, NombreDeLaLista());
     VuelveAMostrarAlAlumno();
 }
 
-void frmAlumno::cmdVoz_Click() { AvisaVentanaNoDisponible(QStringLiteral("frmPalabrasDigitalizadas")); }
+void frmAlumno::cmdVoz_Click() {
+    // Las palabras digitalizadas de la voz activa, sobre el nombre del alumno.
+    AbreVentanaPalabrasDigitalizadas(this, NombreDeLaLista());
+    VuelveAMostrarAlAlumno();
+}
 
 void frmAlumno::cmdPersonalizarEventos_Click() {
     MuestraVentanaPersonalizarEventos(this, NombreDeLaLista());

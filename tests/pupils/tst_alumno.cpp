@@ -4,6 +4,7 @@
 // del menú que la abre.
 #include "AlumnosDePrueba.h"
 
+#include "catalogue/frmDibujo.h"
 #include "pupils/frmAlumno.h"
 #include "pupils/frmCopiarDatosDelAlumno.h"
 #include "pupils/frmDatosDeLaEtapaIII1.h"
@@ -446,11 +447,12 @@ void PruebaAlumno::botonesALasDemasVentanas() {
     Botón("cmdPersonalizarEventos")->click();
     QCOMPARE(vistas, (QStringList{"frmObjetosAccesibles:Ana", "frmPersonalizarEventos:Ana"}));
     QVERIFY(avisos().mensajes.isEmpty());
+    // La de las palabras digitalizadas la pone la ventana principal; aquí, una de prueba.
+    QString palabra;
+    AsignaVentanaPalabrasDigitalizadas([&](QWidget*, const QString& p) { palabra = p; });
     Botón("cmdVoz")->click();
-    QCOMPARE(avisos().textos(), QStringList{QStringLiteral("La ventana \"") +
-                                            DescripciónDe(QStringLiteral("frmPalabrasDigitalizadas")).título +
-                                            QStringLiteral("\" todavía no está disponible en esta versión de LUDEX.")});
-    QCOMPARE(avisos().pitidos, 1);
+    AsignaVentanaPalabrasDigitalizadas({});
+    QCOMPARE(palabra, QStringLiteral("Ana"));
 }
 
 void PruebaAlumno::ventanasPropiasSobreElAlumno() {
