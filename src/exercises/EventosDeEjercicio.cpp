@@ -224,7 +224,8 @@ PeticionesDeEvento EventosDelPeriodo::EventoVariosOMuchosÉxitos() const {
 PeticionesDeEvento EventosDelPeriodo::SecuenciaAVIAlAzar() const {
     QStringList ficheros;
     try {
-        Tabla secuencias(bd_, QStringLiteral("SecuenciasAVI"));
+        // En el orden de su índice Nombre, como las tiene abiertas la ventana.
+        Tabla secuencias(bd_, QStringLiteral("SecuenciasAVI"), QStringLiteral("Nombre"));
         for (const QVariant& v : secuencias.Columna(QStringLiteral("Fichero"))) {
             const QString fichero = v.toString();
             if (fichero.isEmpty()) continue;
