@@ -230,6 +230,14 @@ void PruebaEstadisticasDelPeriodo::laFilaQuedaAlDiaTrasCadaIntento() {
     periodo.FinDeSesión();
     QCOMPARE(Fila(7, kHoy, 0), (ValoresEstadísticos{4, 3, 21}));
     QCOMPARE(Cuenta(QStringLiteral("DatosEstadísticos")), 1);
+
+    // Otro periodo con el mismo objeto parte de la fila como quedó, sin contar dos veces.
+    periodo.InicioDeSesión();
+    periodo.InicioDeEnsayo();
+    Intento(periodo, dobles.reloj, 'a', 5);
+    QCOMPARE(Fila(7, kHoy, 0), (ValoresEstadísticos{5, 3, 19}));  // (21 × 7 + 5) / 8 = 19
+    periodo.FinDeSesión();
+    QCOMPARE(Fila(7, kHoy, 0), (ValoresEstadísticos{5, 3, 19}));
 }
 
 void PruebaEstadisticasDelPeriodo::sinIntentosOSinLaOpcionNoSeEscribeNada() {
