@@ -3,9 +3,13 @@
 #include "common/Errores.h"
 #include "common/General.h"
 #include "common/Globales.h"
+#include "common/Multimedia.h"
 #include "common/Servicios.h"
+#include "common/Sonido.h"
 #include "database/BaseDeDatos.h"
 #include "options/VentanaDeEventos.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -243,4 +247,39 @@ PeticionesDeEvento EventosDelPeriodo::SecuenciaAVIAlAzar() const {
     p.fichero = RutaMultimedia(RutaAVI, ficheros.at(servicios().azar->Entre(0, int(ficheros.size()) - 1)));
     p.esperar = true;
     return {p};
+}
+
+QStringList CumplePeticionesDeEvento(const PeticionesDeEvento& peticiones, QWidget* superficieDeVídeo,
+                                     const std::function<void(const FraseDelEvento&)>& decir) {
+    QStringList incidencias;
+    const auto anota = [&incidencias](const QString& texto) {
+        if (!incidencias.contains(texto)) incidencias.append(texto);
+    };
+    for (const PeticiónDeEvento& p : peticiones) {
+        const QString nombre = QFileInfo(p.fichero).fileName().toUpper();
+        switch (p.clase) {
+        case PeticiónDeEvento::Sonido:
+            switch (multimedia().audio->Reproduce(p.fichero, p.esperar)) {
+            case ResultadoReproducción::Reproducido: break;
+            case ResultadoReproducción::Fallo:
+                anota(textoErrorAlReproducirSonido + QStringLiteral(" ") + nombre);
+                break;
+            case ResultadoReproducción::SinDispositivo: anota(textoSinSonido); break;
+            }
+            break;
+        case PeticiónDeEvento::SecuenciaAVI: {
+            const ResultadoVídeo r = multimedia().video->Reproduce(p.fichero, superficieDeVídeo, true);
+            if (r.estado == ResultadoReproducción::Fallo)
+                anota(QStringLiteral("No se ha podido reproducir la secuencia AVI ") + nombre +
+                      (r.texto.isEmpty() ? QString() : QStringLiteral(": ") + r.texto));
+            else if (r.estado == ResultadoReproducción::SinDispositivo)
+                anota(textoSinVídeo);
+            break;
+        }
+        case PeticiónDeEvento::Frase:
+            if (decir) decir(p.frase);
+            break;
+        }
+    }
+    return incidencias;
 }

@@ -14,7 +14,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class BaseDeDatos;
+class QWidget;
 
 // Los eventos de un periodo, con el número que guarda Sonidos.Evento.
 enum EventoDeEjercicio : int {
@@ -176,3 +179,9 @@ private:
     bool temporizadorEnMarcha_ = false;
     mutable QStringList incidencias_;
 };
+
+// Cumple las peticiones en su orden: los sonidos y las secuencias por multimedia(), las
+// frases con decir. Lo que no suena no para al alumno ni le enseña cuadro alguno: se
+// devuelve anotado (sin repetidos) para el educador. La secuencia sale en la superficie.
+QStringList CumplePeticionesDeEvento(const PeticionesDeEvento& peticiones, QWidget* superficieDeVídeo,
+                                     const std::function<void(const FraseDelEvento&)>& decir);

@@ -5,6 +5,7 @@
 // secuencias AVI cada tantos ensayos, el tiempo de respuesta, el plazo que cuenta como
 // fracaso, el sonido propio de los dibujos y los valores del alumno con las dos opciones.
 #include "Dobles.h"
+#include "DoblesMultimedia.h"
 #include "EntornoDePrueba.h"
 
 #include "common/Globales.h"
@@ -12,6 +13,7 @@
 #include "exercises/EventosDeEjercicio.h"
 #include "settings/FicheroINI.h"
 
+#include <QWidget>
 #include <QtTest>
 
 namespace {
@@ -72,6 +74,8 @@ private slots:
     void sonidoDelDibujo_data();
     void sonidoDelDibujo();
     void valoresDelAlumnoYOpciones();
+    void cumplirLasPeticiones_data();
+    void cumplirLasPeticiones();
 };
 
 void PruebaEventosDeEjercicio::nombresYEsperas_data() {
@@ -463,5 +467,66 @@ void PruebaEventosDeEjercicio::valoresDelAlumnoYOpciones() {
     }
 }
 
-QTEST_GUILESS_MAIN(PruebaEventosDeEjercicio)
+void PruebaEventosDeEjercicio::cumplirLasPeticiones_data() {
+    QTest::addColumn<int>("sonido");  // ResultadoReproducción del audio
+    QTest::addColumn<int>("vídeo");
+    QTest::addColumn<QStringList>("incidencias");
+    const auto R = [](ResultadoReproducción r) { return int(r); };
+    QTest::newRow("todo suena") << R(ResultadoReproducción::Reproducido) << R(ResultadoReproducción::Reproducido)
+                                << QStringList{};
+    QTest::newRow("un sonido falla")
+        << R(ResultadoReproducción::Fallo) << R(ResultadoReproducción::Reproducido)
+        << QStringList{"Error al reproducir el sonido PREMIO.WAV", "Error al reproducir el sonido FALLO.WAV"};
+    QTest::newRow("sin dispositivos") << R(ResultadoReproducción::SinDispositivo)
+                                      << R(ResultadoReproducción::SinDispositivo)
+                                      << QStringList{textoSinVídeo, textoSinSonido};
+    QTest::newRow("la secuencia falla")
+        << R(ResultadoReproducción::Reproducido) << R(ResultadoReproducción::Fallo)
+        << QStringList{"No se ha podido reproducir la secuencia AVI CIRCO.AVI: fichero dañado"};
+}
+
+void PruebaEventosDeEjercicio::cumplirLasPeticiones() {
+    QFETCH(int, sonido);
+    QFETCH(int, vídeo);
+    QFETCH(QStringList, incidencias);
+    ServiciosDePrueba dobles;
+    MultimediaDePrueba multimedia;
+    multimedia.audio.resultado = ResultadoReproducción(sonido);
+    multimedia.video.resultado.estado = ResultadoReproducción(vídeo);
+    multimedia.video.resultado.texto = QStringLiteral("fichero dañado");
+    QWidget superficie;
+
+    const FraseDelEvento ánimo{FraseDelEvento::FraseDeÉxito, 43, QStringLiteral("LUCÍA")};
+    const FraseDelEvento otraVez{FraseDelEvento::FraseDeFracaso, 40, QStringLiteral("LUCÍA")};
+    const PeticionesDeEvento peticiones{
+        {PeticiónDeEvento::SecuenciaAVI, -1, QStringLiteral("/avi/circo.avi"), true, {}},
+        {PeticiónDeEvento::Sonido, 4, QStringLiteral("/sonidos/premio.wav"), true, {}},
+        {PeticiónDeEvento::Frase, -1, {}, true, ánimo},
+        {PeticiónDeEvento::Sonido, 5, QStringLiteral("/sonidos/fallo.wav"), false, {}},
+        {PeticiónDeEvento::Frase, -1, {}, true, otraVez},
+    };
+    // Cada frase se dice en su sitio: tras lo que la precede y antes de lo que la sigue.
+    QList<std::pair<FraseDelEvento, qsizetype>> dichas;
+    const QStringList anotadas = CumplePeticionesDeEvento(peticiones, &superficie, [&](const FraseDelEvento& f) {
+        dichas.append({f, multimedia.audio.reproducidos.size()});
+    });
+    QCOMPARE(dichas.size(), 2);
+    QCOMPARE(dichas.at(0).first, ánimo);
+    QCOMPARE(dichas.at(0).second, 1);
+    QCOMPARE(dichas.at(1).first, otraVez);
+    QCOMPARE(dichas.at(1).second, 2);
+    QCOMPARE(multimedia.audio.ficheros(),
+             (QStringList{QStringLiteral("/sonidos/premio.wav"), QStringLiteral("/sonidos/fallo.wav")}));
+    QCOMPARE(multimedia.audio.reproducidos.at(0).esperar, true);
+    QCOMPARE(multimedia.audio.reproducidos.at(1).esperar, false);
+    QCOMPARE(multimedia.video.reproducidos.size(), 1);
+    QCOMPARE(multimedia.video.reproducidos.first().fichero, QStringLiteral("/avi/circo.avi"));
+    QCOMPARE(multimedia.video.reproducidos.first().superficie.data(), &superficie);
+    QVERIFY(multimedia.video.reproducidos.first().esperar);
+    QCOMPARE(anotadas, incidencias);
+    // Nada delante del alumno.
+    QVERIFY(dobles.avisos.mensajes.isEmpty());
+}
+
+QTEST_MAIN(PruebaEventosDeEjercicio)
 #include "tst_eventos_de_ejercicio.moc"
