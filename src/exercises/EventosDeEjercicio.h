@@ -104,7 +104,9 @@ struct ResultadoDelIntento {
 //   InicioDeSesión → { InicioDeEnsayo → EmpiezaIntento → (Éxito | Fracaso) → EmpiezaIntento … }
 //   → FinDeSesión.
 // Tras Éxito y Fracaso el temporizador de fracaso queda parado; EmpiezaIntento lo pone
-// en marcha otra vez.
+// en marcha otra vez. El día de la fila de estadísticas es el de InicioDeSesión, aunque
+// el periodo pase de medianoche. Del azar se saca, en cada acierto, primero el sonido y
+// después la frase de ánimo (1..5).
 class EventosDelPeriodo {
 public:
     // La base de datos ha de seguir abierta mientras viva el periodo. La etapa es su

@@ -196,6 +196,18 @@ void PruebaEstadisticasDelPeriodo::dosPeriodosDelMismoDiaYEtapaSeJuntan() {
     QCOMPARE(Fila(7, QStringLiteral("06/03/2026"), 3), (ValoresEstadísticos{1, 0, 4}));
     QCOMPARE(Fila(7, kHoy, 3), (ValoresEstadísticos{5, 5, 15}));
 
+    // Un periodo que pasa de medianoche queda en el día en que empezó.
+    dobles.reloj.ahora = QDateTime(QDate(2026, 3, 6), QTime(23, 59, 50));
+    {
+        EventosDelPeriodo periodo(bd, Opciones(7), 6);
+        periodo.InicioDeSesión();
+        periodo.InicioDeEnsayo();
+        Intento(periodo, dobles.reloj, 'a', 20);
+        periodo.FinDeSesión();
+    }
+    QCOMPARE(Fila(7, QStringLiteral("06/03/2026"), 6), (ValoresEstadísticos{1, 0, 20}));
+    QVERIFY(!Fila(7, QStringLiteral("07/03/2026"), 6));
+
     // Las ventanas de estadísticas leen lo escrito: la etapa por su posición, la fecha
     // como fecha.
     const QList<FilaEstadística> filas = FilasEstadísticas(bd, {7, 3}, QDate(2026, 3, 1), QDate(2026, 3, 31));
