@@ -1,7 +1,7 @@
 #include "shell/ÓrdenesDeEstadísticas.h"
 
 #include "pupils/frmDatosEstadísticos.h"
-#include "pupils/frmInspeccionarDatosEstadísticos.h"
+#include "pupils/DatosEstadísticosDeUnDía.h"
 #include "shell/frmPrincipal.h"
 
 void ConectaÓrdenesDeEstadísticas(frmPrincipal& principal) {

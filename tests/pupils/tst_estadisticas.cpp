@@ -10,7 +10,7 @@
 #include "common/Globales.h"
 #include "pupils/DatosEstadísticos.h"
 #include "pupils/frmDatosEstadísticos.h"
-#include "pupils/frmInspeccionarDatosEstadísticos.h"
+#include "pupils/DatosEstadísticosDeUnDía.h"
 #include "pupils/frmRepresentacionesGráficas.h"
 #include "ui/DiálogoDeGuardar.h"
 

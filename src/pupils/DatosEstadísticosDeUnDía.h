@@ -1,6 +1,6 @@
 #pragma once
-// Ventana "Inspeccionar datos estadísticos": los aciertos, errores y tiempo medio de una
-// fila, elegida por alumno, fecha y etapa.
+// Ventana frmInspeccionarDatosEstadísticos, "Inspeccionar datos estadísticos": los
+// aciertos, errores y tiempo medio de una fila (un alumno, un día y una etapa).
 #include "database/BaseDeDatos.h"
 #include "ui/VentanaLudex.h"
 

@@ -1,4 +1,4 @@
-#include "pupils/frmInspeccionarDatosEstadísticos.h"
+#include "pupils/DatosEstadísticosDeUnDía.h"
 
 #include "common/Errores.h"
 #include "common/Etapas.h"

@@ -36,7 +36,7 @@
 #include "pupils/frmCopiarDatosDelAlumno.h"
 #include "pupils/frmDatosDeLaEtapaIII1.h"
 #include "pupils/frmDatosEstadísticos.h"
-#include "pupils/frmInspeccionarDatosEstadísticos.h"
+#include "pupils/DatosEstadísticosDeUnDía.h"
 #include "pupils/frmRepresentacionesGráficas.h"
 #include "shell/frmAcercaDe.h"
 #include "shell/frmPortada.h"
@@ -700,4 +700,4 @@ void PruebaAspecto::dibujosGrandesEnteros() {
 }
 
 QTEST_MAIN(PruebaAspecto)
-#include "tst_aspecto.moc"
+#include "tst_apariencia.moc"
