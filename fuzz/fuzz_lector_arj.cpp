@@ -18,11 +18,13 @@ namespace {
 
 const QString Árbol = QStringLiteral("BD_ACT");
 
-// Los archivos comprimidos o en volúmenes van al programa arj: aquí, uno que no existe,
-// para que sólo cuente nuestro lector (y para no lanzar un proceso en cada entrada).
-ArchivadorArj& ProgramaInexistente() {
+// Los archivos comprimidos o en volúmenes van al programa arj: por defecto uno que no
+// existe, para que sólo cuente nuestro lector (y no lanzar un proceso en cada entrada);
+// con LUDEX_FUZZ_ARJ=1, el arj de verdad, y entonces también cuenta lo que él extrae.
+ArchivadorArj& ProgramaArj() {
     static ArchivadorArj* programa = [] {
-        auto* p = new ArchivadorArj(QStringLiteral("/nonexistent/ludex-fuzz/arj"));
+        auto* p = new ArchivadorArj(qEnvironmentVariableIsSet("LUDEX_FUZZ_ARJ") ? QStringLiteral("arj")
+                                                                                : QStringLiteral("/nonexistent/ludex-fuzz/arj"));
         p->MuestraProgreso(false);
         return p;
     }();
@@ -67,7 +69,7 @@ void Prueba(const QByteArray& entrada) {
     }
     if (leídas) PruebaDatosARJ(archivo, cabeceras, fallo);
 
-    ArchivadorNativo nativo(ProgramaInexistente());
+    ArchivadorNativo nativo(ProgramaArj());
     nativo.MuestraProgreso(false);
     nativo.Lista(archivo);
     const ResultadoDelArchivador r = nativo.Desempaqueta(archivo, base + QLatin1Char('/') + Árbol);

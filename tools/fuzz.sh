@@ -8,7 +8,8 @@
 #      tools/fuzz.sh --disponible                  (sale con 0 si clang tiene libFuzzer)
 # Objetivos: los fuzz/fuzz_<objetivo>.cpp (ini, wav, num_disk, listado_arj, lector_arj,
 # nombres). Variables: LUDEX_FUZZ_PARALELO=N corre N objetivos a la vez (1 por defecto);
-# LUDEX_FUZZ_TRABAJOS=N, trabajos de la compilación (3 por defecto).
+# LUDEX_FUZZ_TRABAJOS=N, trabajos de la compilación (3 por defecto); LUDEX_FUZZ_ARJ=1
+# hace que lector_arj pase los archivos comprimidos al programa arj de verdad.
 #
 # Cada objetivo empieza por su corpus de fuzz/corpus/<objetivo>/ y por lo que encontró
 # en pasadas anteriores (build-fuzz/corpus/<objetivo>/, donde añade lo nuevo); los
