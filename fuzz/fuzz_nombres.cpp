@@ -1,4 +1,5 @@
-// Los nombres: la comprobación del nombre de un fichero LUDEX, las utilidades de texto
+// Los nombres: la comprobación del nombre de un fichero LUDEX (también del nuevo, que no
+// ha de existir ya), las utilidades de texto
 // con que se comparan y se muestran los nombres de los registros, y un nombre de
 // registro cualquiera guardado en la base de datos y vuelto a buscar.
 // Lo que ha de cumplirse: nada acaba el programa; un nombre de fichero que se acepta
@@ -12,7 +13,10 @@
 #include "common/General.h"
 #include "database/BaseDeDatos.h"
 #include "common/Globales.h"
+#include "datafile/NombreNuevoDeFicheroLUDEX.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QtEndian>
 
 namespace {
@@ -54,6 +58,23 @@ void CompruebaNombreDeFichero(const QString& nombre) {
     SeparaNombreYExtensión(nombre, parte, extensión);
     COMPRUEBA_FUZZ(!parte.contains(QLatin1Char('.')), nombre);
     COMPRUEBA_FUZZ(DevuelveNombreSinExtensión(nombre).size() <= nombre.size(), nombre);
+}
+
+// El nombre de un fichero LUDEX nuevo: vale si es un nombre válido y no hay ya uno así
+// (ESCUELA.LDX sí lo hay); si no, un solo aviso. Uno que vale queda dentro de F_LUDEX.
+void CompruebaNombreNuevo(const QString& nombre) {
+    const QString existente = QDir(RutaFicherosLUDEX).filePath(QStringLiteral("ESCUELA.LDX"));
+    if (!QFileInfo::exists(existente)) EscribeEntrada(existente, {});
+    LimpiaAvisos();
+    const QString fichero = nombre.toUpper() + QStringLiteral(".LDX");
+    const bool nuevo = EsNombreNuevoDeFicheroLUDEX(nombre, fichero);
+    const bool esperado = EsNombreDeFicheroVálido(nombre) && nombre.compare(QLatin1String("ESCUELA"), Qt::CaseInsensitive) != 0;
+    COMPRUEBA_FUZZ(nuevo == esperado, QStringLiteral("EsNombreNuevoDeFicheroLUDEX('") + nombre + QStringLiteral("')"));
+    COMPRUEBA_FUZZ(AvisosDelFuzz().mensajes.size() == (nuevo ? 0 : 1), nombre);
+    if (nuevo)
+        COMPRUEBA_FUZZ(QFileInfo(QDir(RutaFicherosLUDEX).filePath(fichero)).absolutePath() ==
+                           QFileInfo(RutaFicherosLUDEX).absoluteFilePath(),
+                       fichero + QStringLiteral(" fuera de F_LUDEX"));
 }
 
 void CompruebaComparación(const QString& a, const QString& b) {
@@ -98,6 +119,7 @@ void Prueba(const QByteArray& entrada) {
     const QString b = texto.mid(mitad);
     CompruebaNombreDeFichero(texto);
     CompruebaNombreDeFichero(a);
+    CompruebaNombreNuevo(texto.left(10));
     CompruebaComparación(a, b);
     CompruebaComparación(texto, texto.toUpper());
     CompruebaRegistro(texto.left(40));
