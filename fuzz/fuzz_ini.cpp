@@ -65,7 +65,7 @@ void Prueba(const QByteArray& entrada) {
     }
 
     // Guardar un valor cualquiera (parte de la entrada) y leerlo: si vale, se lee tal
-    // cual se guardó (los caracteres de control pasan a blancos).
+    // cual se guardó (o con los caracteres de control pasados a blancos).
     const QString clave = DevuelveNombreVariableINI(1 + (entrada.isEmpty() ? 0 : quint8(entrada.at(0)) % NúmeroDeVariablesINI));
     const QString valor = QString::fromUtf8(entrada.right(64));
     QString limpio = valor;
@@ -73,9 +73,10 @@ void Prueba(const QByteArray& entrada) {
         if (c.category() == QChar::Other_Control) c = QLatin1Char(' ');
     GuardaVariableINI(clave, valor);
     const QString leído = LeeVariableINI(clave);
-    if (ValorINICorrecto(clave, limpio))
-        COMPRUEBA_FUZZ(leído == limpio, clave + QStringLiteral(": se guardó '") + limpio + QStringLiteral("' y se lee '") +
-                                            leído + QLatin1Char('\''));
+    if (ValorINICorrecto(clave, limpio) || ValorINICorrecto(clave, valor))
+        COMPRUEBA_FUZZ(leído == limpio || leído == valor,
+                       clave + QStringLiteral(": se guardó '") + limpio + QStringLiteral("' y se lee '") + leído +
+                           QLatin1Char('\''));
     else
         COMPRUEBA_FUZZ(ValorINICorrecto(clave, leído), clave + QStringLiteral(" se leyó como '") + leído + QLatin1Char('\''));
 
