@@ -26,7 +26,7 @@ void EscribeEntrada(const QString& ruta, const QByteArray& datos);
 // Borra lo que haya en la ruta (fichero o árbol) sin seguir enlaces.
 void BorraRuta(const QString& ruta);
 
-// Los bytes de la entrada como QByteArray sin copiarlos dos veces.
+// Los bytes de la entrada en un QByteArray propio (libFuzzer sólo los presta).
 inline QByteArray BytesDeEntrada(const uint8_t* datos, size_t tamaño) {
     return QByteArray(reinterpret_cast<const char*>(datos), qsizetype(tamaño));
 }
