@@ -22,8 +22,9 @@ QString NombreDelFichero(const QString& archivo) { return QFileInfo(archivo).fil
 QString Absoluta(const QString& ruta) { return QDir::cleanPath(QFileInfo(ruta).absoluteFilePath()); }
 
 bool TieneCaracteresDeControl(const QString& texto) {
+    // También los de control C1 (U+0080..U+009F), que un nombre en UTF-8 puede traer.
     for (QChar c : texto)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F) return true;
+        if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F)) return true;
     return false;
 }
 

@@ -495,12 +495,13 @@ bool frmComentario::eventFilter(QObject* objeto, QEvent* evento) {
     }
     auto* imagen = qobject_cast<QLabel*>(objeto);
     if (imagen && (imagen == imaCopiar || imagen == imaCortar || imagen == imaPegar)) {
-        auto* ratón = static_cast<QMouseEvent*>(evento);
-        if (evento->type() == QEvent::MouseButtonPress && ratón->button() == Qt::LeftButton) {
+        // Sólo los eventos del ratón son QMouseEvent: el botón se mira después del tipo.
+        const auto botónIzquierdo = [evento] { return static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton; };
+        if (evento->type() == QEvent::MouseButtonPress && botónIzquierdo()) {
             if (EstadoDe(imagen) == ImagenActiva) PonImagen(imagen, ImagenPulsada);
             return true;
         }
-        if (evento->type() == QEvent::MouseButtonRelease && ratón->button() == Qt::LeftButton) {
+        if (evento->type() == QEvent::MouseButtonRelease && botónIzquierdo()) {
             if (EstadoDe(imagen) != ImagenPulsada) return true;
             PonImagen(imagen, ImagenActiva);
             if (imagen == imaCopiar)

@@ -65,15 +65,20 @@ void MarcaProgramaTerminando(bool terminando);
 void EjecutaProtegido(const QString& origen, const std::function<void()>& cuerpo);
 
 // Envuelve un manejador para connect(): Manejador("cmdAlta_Click (frmDibujo)", [this]{ ... }).
+// Los argumentos de la señal llegan al manejador si los quiere. Es una plantilla aparte
+// para que la llamada sin argumentos dependa de ella: clang comprueba antes de tiempo la
+// rama descartada de un if constexpr que no depende de nada.
+template <class F, class... A>
+void LlamaAlManejador(F& cuerpo, A&... argumentos) {
+    if constexpr (std::is_invocable_v<F&, A&...>)
+        cuerpo(argumentos...);
+    else
+        cuerpo();
+}
+
 template <class F>
 auto Manejador(const char* origen, F&& cuerpo) {
     return [origen, cuerpo = std::forward<F>(cuerpo)](auto&&... argumentos) mutable {
-        EjecutaProtegido(QString::fromUtf8(origen), [&] {
-            // Los argumentos de la señal llegan si el manejador los quiere.
-            if constexpr (std::is_invocable_v<F&, decltype(argumentos)...>)
-                cuerpo(argumentos...);
-            else
-                cuerpo();
-        });
+        EjecutaProtegido(QString::fromUtf8(origen), [&] { LlamaAlManejador(cuerpo, argumentos...); });
     };
 }

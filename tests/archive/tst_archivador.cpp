@@ -232,6 +232,10 @@ void PruebaArchivador::unsafeEntryNames_data() {
     QTest::newRow("nombre parecido") << "BD_ACT2/x.txt" << false;
     QTest::newRow("vacía") << "" << false;
     QTest::newRow("salto de línea") << "BD_ACT/a\n../b" << false;
+    // Los controles C1 (U+0080..U+009F) también lo son, aunque no sean ASCII.
+    QTest::newRow("control C1") << QStringLiteral("BD_ACT/a\u0085b") << false;
+    QTest::newRow("CSI") << QStringLiteral("BD_ACT/\u009B31m.txt") << false;
+    QTest::newRow("letra acentuada") << QStringLiteral("BD_ACT/DIBUJOS/ÑANDÚ.BMP") << true;
 }
 
 void PruebaArchivador::unsafeEntryNames() {
