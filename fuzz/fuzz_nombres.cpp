@@ -23,17 +23,10 @@ namespace {
 
 int Signo(int v) { return (v > 0) - (v < 0); }
 
-// Lo que se pide a un nombre de registro antes de guardarlo: algo más que blancos, sin
-// caracteres de control y sin lo que SQLite no guarda tal cual: los suplentes sueltos y
-// los no caracteres U+FFFE y U+FFFF (los lee como U+FFFD), y un U+FEFF al principio (lo
-// toma por marca de orden de bytes y lo quita).
-bool NombreDeRegistroAceptable(const QString& nombre) {
-    if (QuitaEspacios(nombre).isEmpty() || !nombre.isValidUtf16()) return false;
-    if (nombre.startsWith(QChar(0xFEFF))) return false;
-    for (const QChar c : nombre)
-        if (c.category() == QChar::Other_Control || c.unicode() == 0xFFFE || c.unicode() == 0xFFFF) return false;
-    return true;
-}
+// Un nombre de registro se guarda sólo si la comprobación del programa lo deja pasar: lo
+// que pasa ha de volver tal cual (SQLite no guarda tal cual los suplentes sueltos, los no
+// caracteres U+FFFE y U+FFFF ni un U+FEFF al principio).
+bool NombreDeRegistroAceptable(const QString& nombre) { return DefectoDelNombre(nombre) == DefectoDeNombre::Ninguno; }
 
 // El texto de la entrada: UTF-8 si el primer byte es par; si no, UTF-16 tal cual, que
 // puede traer suplentes sueltos.

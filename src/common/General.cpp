@@ -319,6 +319,10 @@ DefectoDeNombre DefectoDelNombre(const QString& nombre) {
             return DefectoDeNombre::CarácterNoGuardable;
         }
         if (c.isLowSurrogate()) return DefectoDeNombre::CarácterNoGuardable;
+        // SQLite tampoco guarda tal cual los no caracteres U+FFFE y U+FFFF (vuelven como el
+        // de reemplazo) ni una marca de orden U+FEFF al principio (la quita): se rechazan.
+        if (c.unicode() == 0xFFFE || c.unicode() == 0xFFFF || c.unicode() == 0xFEFF)
+            return DefectoDeNombre::CarácterNoGuardable;
         const QChar::Category categoría = c.category();
         if (categoría == QChar::Other_Control || categoría == QChar::Separator_Line ||
             categoría == QChar::Separator_Paragraph)

@@ -145,6 +145,9 @@ void PruebaNombres::defectoDelNombre_data() {
     QTest::newRow("sustituto alto suelto") << QStringLiteral("Sol") + QChar(0xD83C) << suelto << conSuelto;
     QTest::newRow("sustituto bajo suelto") << QString(QChar(0xDF1E)) + QStringLiteral("Sol") << suelto << conSuelto;
     QTest::newRow("sustitutos al revés") << QString(QChar(0xDF1E)) + QChar(0xD83C) << suelto << conSuelto;
+    QTest::newRow("no carácter FFFE") << QStringLiteral("Sol") + QChar(0xFFFE) << suelto << conSuelto;
+    QTest::newRow("no carácter FFFF") << QString(QChar(0xFFFF)) << suelto << conSuelto;
+    QTest::newRow("marca de orden al principio") << QString(QChar(0xFEFF)) + QStringLiteral("Sol") << suelto << conSuelto;
 }
 
 void PruebaNombres::defectoDelNombre() {
