@@ -784,7 +784,7 @@ bool ChequeaFicherosDeLaBaseDeDatos() {
     }
 }
 
-bool CompruebaAntesDeEjercicios() {
+bool CompruebaAntesDeEjercicios(const std::function<void()>& eligeVozActiva) {
     EstableceCursorDelRatón(PunteroDeEspera);
     if (!ChequeaFicherosDeLaBaseDeDatos()) {
         EstableceCursorDelRatón(PunteroPorDefecto);
@@ -798,8 +798,8 @@ bool CompruebaAntesDeEjercicios() {
         Pitido();
         Mensaje(QStringLiteral("Antes de poder realizar ejercicios se debe establecer la voz activa."), vbExclamation);
         EstableceCursorDelRatón(PunteroDeEspera);
-        // Aquí se abrirá frmSeleccionarVoz con Tag 2 (cambiar la voz activa); los
-        // ejercicios se abren sólo si al cerrarla ha quedado una voz activa.
+        // Los ejercicios se abren sólo si al cerrar la ventana de voces ha quedado una activa.
+        if (eligeVozActiva) eligeVozActiva();
         if (VozActiva == 0) {
             EstableceCursorDelRatón(PunteroPorDefecto);
             return false;

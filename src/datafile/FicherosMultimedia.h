@@ -100,5 +100,6 @@ bool ChequeaFicherosDeLaBaseDeDatos();
 
 // Lo que se comprueba antes de abrir los ejercicios: los ficheros multimedia y que haya
 // voz activa, con sus mensajes. Cierto si los ejercicios se pueden abrir (deja entonces
-// el puntero de espera, que quita la ventana que se abre).
-bool CompruebaAntesDeEjercicios();
+// el puntero de espera, que quita la ventana que se abre). Sin voz activa, tras el aviso
+// llama a `eligeVozActiva` (la ventana de voces, que vive más arriba) si se da.
+bool CompruebaAntesDeEjercicios(const std::function<void()>& eligeVozActiva = {});

@@ -5,6 +5,7 @@
 #include "datafile/FicherosMultimedia.h"
 #include "common/Globales.h"
 #include "educators/Educadores.h"
+#include "exercises/frmEjercicios.h"
 #include "shell/frmPrincipal.h"
 #include "shell/ÓrdenesDeDibujosYLibros.h"
 #include "shell/ÓrdenesDeDiskettes.h"
@@ -31,12 +32,5 @@ void ConectaTodasLasÓrdenes(frmPrincipal& principal) {
     ConectaÓrdenesDeEstadísticas(principal);
     ConectaÓrdenesDeOpciones(principal);
     // Ejercicios: antes de nada, los ficheros multimedia y la voz activa.
-    AsignaOrden(QStringLiteral("mnuEjercicios"), [] {
-        if (!CompruebaAntesDeEjercicios()) {
-            EstableceCursorDelRatón(PunteroPorDefecto);
-            return;
-        }
-        // Aquí se abrirá frmEjercicios; este aviso se va cuando la ventana exista.
-        AvisaVentanaNoDisponible(QStringLiteral("frmEjercicios"));
-    });
+    AsignaOrden(QStringLiteral("mnuEjercicios"), [&principal] { MuestraVentanaEjercicios(&principal); });
 }

@@ -110,7 +110,9 @@ const DescripciónDeVentana& DescripciónDe(const QString& nombre) {
 void AvisaVentanaNoDisponible(const QString& ventana) {
     EstableceCursorDelRatón(PunteroPorDefecto);
     Pitido();
-    Mensaje(QStringLiteral("La ventana \"") + DescripciónDe(ventana).título +
+    // Las que ponen su título al mostrarse no tienen otro que su nombre.
+    const QString título = DescripciónDe(ventana).título;
+    Mensaje(QStringLiteral("La ventana \"") + (título.isEmpty() ? ventana : título) +
                 QStringLiteral("\" todavía no está disponible en esta versión de LUDEX."),
             vbExclamation);
 }

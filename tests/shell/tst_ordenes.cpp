@@ -28,8 +28,8 @@ const QString TextoDibujosQueFaltan =
 const QString TextoConflictos =
     QStringLiteral("Antes de poder realizar ejercicios se deben resolver los conflictos anteriormente expuestos.");
 const QString TextoSinVoz = QStringLiteral("Antes de poder realizar ejercicios se debe establecer la voz activa.");
-const QString TextoEjerciciosNoDisponibles =
-    QStringLiteral("La ventana \"Ejercicios\" todavía no está disponible en esta versión de LUDEX.");
+const QString TextoVocesNoDisponible =
+    QStringLiteral("La ventana \"frmSeleccionarVoz\" todavía no está disponible en esta versión de LUDEX.");
 
 }  // namespace
 
@@ -137,16 +137,20 @@ void PruebaOrdenes::exercisesChecksBeforeAnything_data() {
     QTest::addColumn<bool>("faltaUnDibujo");
     QTest::addColumn<bool>("conVoz");
     QTest::addColumn<QStringList>("avisos");
+    QTest::addColumn<QStringList>("ventanas");
     QTest::newRow("falta un dibujo, por el menú") << "menú" << true << true
-                                                  << QStringList{TextoDibujosQueFaltan, TextoConflictos};
+                                                  << QStringList{TextoDibujosQueFaltan, TextoConflictos} << QStringList{};
     QTest::newRow("falta un dibujo, por el icono") << "icono" << true << true
-                                                   << QStringList{TextoDibujosQueFaltan, TextoConflictos};
-    QTest::newRow("sin voz activa") << "menú" << false << false << QStringList{TextoSinVoz};
-    // Todo en orden: la ventana de ejercicios aún no existe, y se dice.
-    QTest::newRow("todo en orden, por el menú") << "menú" << false << true
-                                                << QStringList{TextoEjerciciosNoDisponibles};
-    QTest::newRow("todo en orden, por el icono") << "icono" << false << true
-                                                 << QStringList{TextoEjerciciosNoDisponibles};
+                                                   << QStringList{TextoDibujosQueFaltan, TextoConflictos} << QStringList{};
+    // Sin voz activa se pasa a la ventana de voces (aún por llegar, y se dice); sin voz
+    // después, no se abre nada.
+    QTest::newRow("sin voz activa") << "menú" << false << false << QStringList{TextoSinVoz, TextoVocesNoDisponible}
+                                    << QStringList{};
+    // Todo en orden: se abre la ventana de ejercicios.
+    QTest::newRow("todo en orden, por el menú") << "menú" << false << true << QStringList{}
+                                                << QStringList{"frmEjercicios"};
+    QTest::newRow("todo en orden, por el icono") << "icono" << false << true << QStringList{}
+                                                 << QStringList{"frmEjercicios"};
 }
 
 void PruebaOrdenes::exercisesChecksBeforeAnything() {
@@ -154,6 +158,7 @@ void PruebaOrdenes::exercisesChecksBeforeAnything() {
     QFETCH(bool, faltaUnDibujo);
     QFETCH(bool, conVoz);
     QFETCH(QStringList, avisos);
+    QFETCH(QStringList, ventanas);
     QVERIFY(EscribeImagen(ConstruyeRuta(RutaDibujos, QStringLiteral("perro.bmp"))));
     AltaDibujo(QStringLiteral("Perro"), QStringLiteral("perro.bmp"));
     if (faltaUnDibujo) AltaDibujo(QStringLiteral("Gato"), QStringLiteral("gato.bmp"));
@@ -166,8 +171,8 @@ void PruebaOrdenes::exercisesChecksBeforeAnything() {
     QCOMPARE(s_->avisos.textos(), avisos);
     for (const MensajeMostrado& m : s_->avisos.mensajes) QCOMPARE(m.estilo, int(vbExclamation));
     QCOMPARE(s_->avisos.pitidos, avisos.size());
-    // No se abre ninguna ventana, y el puntero queda normal.
-    QCOMPARE(s_->presentador.ventanas, QStringList{});
+    // Sólo se abre la de ejercicios cuando todo está en orden, y el puntero queda normal.
+    QCOMPARE(s_->presentador.ventanas, ventanas);
     QCOMPARE(s_->fin.textos, QStringList{});
     QCOMPARE(CursorDelRatónActual(), int(PunteroPorDefecto));
 }
