@@ -7,7 +7,6 @@
 #include "common/General.h"
 #include "common/Globales.h"
 #include "database/BaseDeDatos.h"
-#include "voices/Voces.h"
 
 #include <QSet>
 
@@ -161,17 +160,51 @@ QStringList ElementosAccesibles(const BaseDeDatos& bd, const AlumnoParaEjercicio
     return Ordenados(r);
 }
 
+QList<int> FrasesTipoNecesarias(int etapa, const QList<int>& ejercicios) {
+    if (etapa < 0 || etapa >= NúmeroDeEtapas) EtapaInválida(etapa, "FrasesTipoNecesarias (EJER)");
+    QSet<int> f{40, 41, 42, 43, 44, 45};  // fracaso y los cinco elogios
+    auto añade = [&f](std::initializer_list<int> l) { f.unite(QSet<int>(l)); };
+    auto hay = [&ejercicios](int e) { return ejercicios.contains(e); };
+    const QString nombre = DevuelveNombreEtapa(etapa);
+    // La presentación de cada elemento.
+    const bool dice = nombre == QLatin1String("III ( 3 )") || nombre == QLatin1String("III ( 5 )") ||
+                      nombre == QLatin1String("III ( 6 )") || nombre == QLatin1String("III ( 7 )");
+    const bool nombra = etapa != EtapaI3 && etapa != EtapaI4 && etapa != EtapaIII1 &&
+                        nombre != QLatin1String("III ( 3 )") && nombre != QLatin1String("III ( 7 )");
+    if (dice || etapa == EtapaIII1) añade({36});
+    if (etapa == EtapaI2 && hay(EjercicioEmparejar)) añade({27, 28, 29, 30, 31});
+    if (nombra && !(etapa == EtapaI2 && ejercicios == QList<int>{EjercicioEmparejar})) añade({25, 26, 32, 33, 34, 35});
+    // La instrucción.
+    if (etapa == EtapaI1) {
+        if (hay(EjercicioEmparejar) || hay(EjercicioEmparejarLoto)) añade({9, 37, 16, 17, 18, 19});
+        if (hay(EjercicioSeleccionar) || hay(EjercicioSeleccionarLoto)) añade({20, 21, 22, 23, 24});
+        if (hay(EjercicioClasificar)) añade({9, 10, 12, 13, 14, 38});
+    } else if (etapa == EtapaI2) {
+        añade({9, 10, 12, 13, 14, 38});
+    } else if (etapa == EtapaI3 || etapa == EtapaI4) {
+        añade({7});
+    } else if (etapa == EtapaIII1) {
+        añade({9, 46});
+    } else if (nombre == QLatin1String("III ( 3 )") || nombre == QLatin1String("III ( 7 )")) {
+        añade({6, 8});
+    } else {
+        añade({6, 15, 39});
+    }
+    QList<int> r(f.begin(), f.end());
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
 QList<FicheroQueFalta> FicherosQueFaltan(const BaseDeDatos& bd, const AlumnoParaEjercicios& alumno,
-                                         const QStringList& elementos, qint32 voz) {
+                                         const QStringList& elementos, const QList<int>& ejercicios, qint32 voz) {
     QList<FicheroQueFalta> r;
     auto falta = [&](const QString& qué, const QString& fichero, const QString& elemento = {}) {
         r.append({qué + (fichero.isEmpty() ? QStringLiteral(": sin fichero")
                                            : QStringLiteral(": fichero ") + fichero.toUpper()),
                   elemento});
     };
-    // Las frases tipo que dice cualquier ejercicio.
     Tabla frases(bd, QStringLiteral("FrasesTipo"), QStringLiteral("Índice"));
-    for (int frase = PrimeraFraseTipoDeVoz; frase <= ÚltimaFraseTipoDeVoz; ++frase) {
+    for (int frase : FrasesTipoNecesarias(alumno.etapa, ejercicios)) {
         const bool hay = frases.Busca(QVariantList{frase, voz});
         const QString fichero = hay ? frases.Campo(QStringLiteral("Fichero")).toString() : QString();
         if (!Existe(RutaVoces, fichero)) falta(QStringLiteral("Frase tipo") + QString::asprintf(" %d", frase), fichero);

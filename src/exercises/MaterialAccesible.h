@@ -66,8 +66,13 @@ struct FicheroQueFalta {
     QString elemento;
 };
 
-// Todo lo que la sesión puede pedir y no tiene: las frases tipo de la voz, las palabras
-// digitalizadas de los elementos y del nombre del alumno, los dibujos y sus contornos, los
-// sonidos de los eventos y las secuencias AVI, buscando cada fichero en su directorio.
+// Las frases tipo que pueden decirse en la etapa con esas clases de ejercicio (elogios y
+// fracaso, presentación e instrucción), de menor a mayor.
+QList<int> FrasesTipoNecesarias(int etapa, const QList<int>& ejercicios);
+
+// Todo lo que la sesión puede pedir y no tiene: las frases tipo de la voz para la etapa y
+// las clases elegidas, las palabras digitalizadas de los elementos y del nombre del alumno,
+// los dibujos y sus contornos, los sonidos de los eventos y las secuencias AVI, buscando
+// cada fichero en su directorio.
 QList<FicheroQueFalta> FicherosQueFaltan(const BaseDeDatos& bd, const AlumnoParaEjercicios& alumno,
-                                         const QStringList& elementos, qint32 voz);
+                                         const QStringList& elementos, const QList<int>& ejercicios, qint32 voz);

@@ -467,7 +467,7 @@ void frmEjercicios::cmdRealizarEjercicios_Click() {
 
     // Lo que el alumno no debe encontrarse a medias: se busca antes y se le dice al educador.
     EstableceCursorDelRatón(PunteroDeEspera);
-    const QList<FicheroQueFalta> faltan = FicherosQueFaltan(bd_, alumno_, elementos, VozActiva);
+    const QList<FicheroQueFalta> faltan = FicherosQueFaltan(bd_, alumno_, elementos, EjerciciosMarcados(), VozActiva);
     EstableceCursorDelRatón(PunteroPorDefecto);
     QStringList descripciones;
     if (!faltan.isEmpty()) {

@@ -302,7 +302,7 @@ void PruebaEjercicios::startChecks() {
 void PruebaEjercicios::missingFilesAskTheEducator() {
     TodoEnSuSitio();
     QVERIFY(QFile::remove(RutaDibujos + "/PEZ.BMP"));
-    QVERIFY(QFile::remove(RutaVoces + "/F12.WAV"));
+    QVERIFY(QFile::remove(RutaVoces + "/F21.WAV"));
     Filas(QStringLiteral("UPDATE Alumnos SET Dibujos = 2"));
     frmEjercicios v;
     Elige(Combo(v, "boxNombre"), QStringLiteral("Ana"));
@@ -314,7 +314,7 @@ void PruebaEjercicios::missingFilesAskTheEducator() {
     QCOMPARE(s_->avisos.mensajes.size(), 1);
     const MensajeMostrado pregunta = s_->avisos.mensajes.first();
     QCOMPARE(pregunta.estilo, int(vbYesNo + vbExclamation));
-    QVERIFY(pregunta.texto.contains(QStringLiteral("\nFrase tipo 12: fichero F12.WAV\nDibujo PEZ: fichero PEZ.BMP\n")));
+    QVERIFY(pregunta.texto.contains(QStringLiteral("\nFrase tipo 21: fichero F21.WAV\nDibujo PEZ: fichero PEZ.BMP\n")));
     QCOMPARE(SesiónElegida.alumno.nombre, QString());
 
     // Sí: se empieza sin el pez.
@@ -325,7 +325,7 @@ void PruebaEjercicios::missingFilesAskTheEducator() {
     QCOMPARE(s_->avisos.textos().last(), TextoAcciónNoDisponible);
     QCOMPARE(SesiónElegida.elementos, (QStringList{"gato", "perro"}));
     QCOMPARE(SesiónElegida.ficherosQueFaltan,
-             (QStringList{"Frase tipo 12: fichero F12.WAV", "Dibujo PEZ: fichero PEZ.BMP"}));
+             (QStringList{"Frase tipo 21: fichero F21.WAV", "Dibujo PEZ: fichero PEZ.BMP"}));
     // La lista de la ventana no cambia: el fichero puede volver.
     QCOMPARE(Lista(v, "lstDibujosAccesibles")->count(), 3);
 

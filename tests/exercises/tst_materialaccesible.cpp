@@ -27,6 +27,8 @@ private slots:
     void ejerciciosOfrecidos_data();
     void ejerciciosOfrecidos();
     void ficherosQueFaltan();
+    void frasesTipoNecesarias_data();
+    void frasesTipoNecesarias();
 
 private:
     qint64 Dibujo(const QString& nombre, bool digitalizado, bool contorno);
@@ -195,21 +197,24 @@ void PruebaMaterialAccesible::ficherosQueFaltan() {
     Alta(QStringLiteral("SecuenciasAVI"), {{"Nombre", "Baile"}, {"Fichero", "BAILE.AVI"}});
     QVERIFY(EscribeFichero(RutaAVI + "/BAILE.AVI", "RIFF"));
     const QStringList dibujos{"gato", "perro"};
-    QCOMPARE(FicherosQueFaltan(*bd_, Alumno(0), dibujos, qint32(voz_)).size(), 0);
+    const QList<int> ejercicios{EjercicioEmparejar, EjercicioSeleccionar};
+    QCOMPARE(FicherosQueFaltan(*bd_, Alumno(0), dibujos, ejercicios, qint32(voz_)).size(), 0);
 
     // Se quitan: un dibujo, una palabra, una frase tipo, el sonido y la secuencia.
     QVERIFY(QFile::remove(RutaDibujos + "/PERRO.BMP"));
     QVERIFY(QFile::remove(RutaVoces + "/GATO.WAV"));
+    QVERIFY(QFile::remove(RutaVoces + "/F9.WAV"));
+    // Ésta no se dice en Emparejar ni en Seleccionar de I ( 1 ).
     QVERIFY(QFile::remove(RutaVoces + "/F10.WAV"));
     QVERIFY(QFile::remove(RutaVoces + "/ANA.WAV"));
     QVERIFY(QFile::remove(RutaSonidos + "/HOLA.WAV"));
     QVERIFY(QFile::remove(RutaAVI + "/BAILE.AVI"));
     QStringList descripciones, elementos;
-    for (const FicheroQueFalta& f : FicherosQueFaltan(*bd_, Alumno(0), dibujos, qint32(voz_))) {
+    for (const FicheroQueFalta& f : FicherosQueFaltan(*bd_, Alumno(0), dibujos, ejercicios, qint32(voz_))) {
         descripciones << f.descripción;
         elementos << f.elemento;
     }
-    QCOMPARE(descripciones, (QStringList{"Frase tipo 10: fichero F10.WAV", "Nombre del alumno ANA: fichero ANA.WAV",
+    QCOMPARE(descripciones, (QStringList{"Frase tipo 9: fichero F9.WAV", "Nombre del alumno ANA: fichero ANA.WAV",
                                          "Palabra digitalizada GATO: fichero GATO.WAV",
                                          "Dibujo PERRO: fichero PERRO.BMP", "Sonido de evento: fichero HOLA.WAV",
                                          "Secuencia AVI BAILE: fichero BAILE.AVI"}));
@@ -217,8 +222,36 @@ void PruebaMaterialAccesible::ficherosQueFaltan() {
 
     // En I ( 2 ) también el contorno: el del perro no existe (ni su registro).
     QStringList deI2;
-    for (const FicheroQueFalta& f : FicherosQueFaltan(*bd_, Alumno(1), {"perro"}, qint32(voz_))) deI2 << f.descripción;
+    for (const FicheroQueFalta& f : FicherosQueFaltan(*bd_, Alumno(1), {"perro"}, {EjercicioEmparejar}, qint32(voz_)))
+        deI2 << f.descripción;
     QVERIFY2(deI2.contains(QStringLiteral("Contorno de PERRO: sin fichero")), qPrintable(deI2.join('|')));
+    // Y la 10 ("Coloca el"), que allí sí se dice.
+    QVERIFY2(deI2.contains(QStringLiteral("Frase tipo 10: fichero F10.WAV")), qPrintable(deI2.join('|')));
+}
+
+void PruebaMaterialAccesible::frasesTipoNecesarias_data() {
+    QTest::addColumn<int>("etapa");
+    QTest::addColumn<QList<int>>("ejercicios");
+    QTest::addColumn<QList<int>>("frases");
+    const QList<int> elogios{40, 41, 42, 43, 44, 45};
+    const QList<int> presenta{25, 26, 32, 33, 34, 35};
+    QTest::newRow("I(1) Emparejar") << 0 << QList<int>{1} << elogios + presenta + QList<int>{9, 16, 17, 18, 19, 37};
+    QTest::newRow("I(1) Seleccionar loto") << 0 << QList<int>{5} << elogios + presenta + QList<int>{20, 21, 22, 23, 24};
+    QTest::newRow("I(1) Clasificar") << 0 << QList<int>{3} << elogios + presenta + QList<int>{9, 10, 12, 13, 14, 38};
+    QTest::newRow("I(2) Emparejar") << 1 << QList<int>{1} << elogios + QList<int>{27, 28, 29, 30, 31, 9, 10, 12, 13, 14, 38};
+    QTest::newRow("I(3)") << 2 << QList<int>{1, 4} << elogios + QList<int>{7};
+    QTest::newRow("III(1)") << 4 << QList<int>{6} << elogios + QList<int>{36, 9, 46};
+    QTest::newRow("III(2)") << 5 << QList<int>{6} << elogios + presenta + QList<int>{6, 15, 39};
+    QTest::newRow("III(3)") << 6 << QList<int>{6} << elogios + QList<int>{36, 6, 8};
+    QTest::newRow("III(5)") << 8 << QList<int>{6} << elogios + presenta + QList<int>{36, 6, 15, 39};
+}
+
+void PruebaMaterialAccesible::frasesTipoNecesarias() {
+    QFETCH(int, etapa);
+    QFETCH(QList<int>, ejercicios);
+    QFETCH(QList<int>, frases);
+    std::sort(frases.begin(), frases.end());
+    QCOMPARE(FrasesTipoNecesarias(etapa, ejercicios), frases);
 }
 
 QTEST_MAIN(PruebaMaterialAccesible)
