@@ -66,6 +66,7 @@ private slots:
     void startChecks();
     void missingFilesAskTheEducator();
     void environmentWindowComesBackToTheChangedPupil();
+    void pupilWindowAndUnknownNames();
 
 private:
     qint64 Dibujo(const QString& nombre);
@@ -384,6 +385,29 @@ void PruebaEjercicios::environmentWindowComesBackToTheChangedPupil() {
     QCOMPARE(Elementos(Combo(v, "boxNombre")), QStringList{});
     QCOMPARE(Rótulo(v, "labEtapa")->text(), QString());
     QCOMPARE(s_->avisos.textos(), QStringList{});
+}
+
+void PruebaEjercicios::pupilWindowAndUnknownNames() {
+    frmEjercicios v;
+    // Intro con un nombre que no está.
+    Combo(v, "boxNombre")->setEditText(QStringLiteral("Pepe"));
+    QTest::keyClick(Combo(v, "boxNombre"), Qt::Key_Return);
+    QCOMPARE(s_->avisos.textos(), QStringList{"El alumno PEPE no está disponible"});
+    s_->avisos.limpia();
+
+    Elige(Combo(v, "boxNombre"), QStringLiteral("Ana"));
+    EligeLibros(v, {"Animales"});
+    // La ventana del alumno aún no está: se dice, y la de ejercicios sigue como estaba
+    // salvo lo que haya cambiado en el fichero (aquí, la fuente del entorno).
+    Filas(QStringLiteral("UPDATE EntornoDeEjecución SET Fuente = 'No Existe Esta Fuente'"));
+    Botón(v, "cmdDatosDelAlumno")->click();
+    QCOMPARE(s_->avisos.textos(),
+             (QStringList{"La ventana \"Datos de alumnos\" todavía no está disponible en esta versión de LUDEX.",
+                          "La fuente NO EXISTE ESTA FUENTE no está disponible."}));
+    QCOMPARE(Rótulo(v, "labEtapa")->text(), QStringLiteral("I ( 1 )"));
+    QCOMPARE(Elegidos(Lista(v, "lstLibros")), QStringList{"Animales"});
+    QCOMPARE(Lista(v, "lstDibujosAccesibles")->count(), 3);
+    QCOMPARE(Rótulo(v, "labEstadísticasDibujos")->text(), QStringLiteral(" 3"));
 }
 
 QTEST_MAIN(PruebaEjercicios)
