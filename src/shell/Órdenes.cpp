@@ -5,6 +5,7 @@
 #include "datafile/FicherosMultimedia.h"
 #include "common/Globales.h"
 #include "educators/Educadores.h"
+#include "exercises/frmEjercicios.h"
 #include "shell/frmPrincipal.h"
 #include "shell/ÓrdenesDeAlumnos.h"
 #include "shell/ÓrdenesDeDibujosYLibros.h"
@@ -78,14 +79,7 @@ void ConectaTodasLasÓrdenes(frmPrincipal& principal) {
     ConectaÓrdenesDeAlumnos(principal);
     ConectaÓrdenesDeVoces(principal);
     // Ejercicios: antes de nada, los ficheros multimedia y la voz activa.
-    AsignaOrden(QStringLiteral("mnuEjercicios"), [] {
-        if (!CompruebaAntesDeEjercicios()) {
-            EstableceCursorDelRatón(PunteroPorDefecto);
-            return;
-        }
-        // Aquí se abrirá frmEjercicios; este aviso se va cuando la ventana exista.
-        AvisaVentanaNoDisponible(QStringLiteral("frmEjercicios"));
-    });
+    AsignaOrden(QStringLiteral("mnuEjercicios"), [&principal] { MuestraVentanaEjercicios(&principal); });
     // Ninguna entrada se queda sin hacer nada: la de una ventana que aún no existe lo dice.
     for (const VentanaDeEntrada& v : kVentanasDeLasEntradas) {
         const QString entrada = QString::fromUtf8(v.entrada);

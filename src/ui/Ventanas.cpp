@@ -110,7 +110,10 @@ const DescripciónDeVentana& DescripciónDe(const QString& nombre) {
 void AvisaVentanaNoDisponible(const QString& ventana, const QString& título) {
     EstableceCursorDelRatón(PunteroPorDefecto);
     Pitido();
-    Mensaje(QStringLiteral("La ventana \"") + (título.isEmpty() ? DescripciónDe(ventana).título : título) +
+    // Las que ponen su título al mostrarse no tienen otro que su nombre.
+    const QString descrito = DescripciónDe(ventana).título;
+    const QString dicho = !título.isEmpty() ? título : (descrito.isEmpty() ? ventana : descrito);
+    Mensaje(QStringLiteral("La ventana \"") + dicho +
                 QStringLiteral("\" todavía no está disponible en esta versión de LUDEX."),
             vbExclamation);
 }

@@ -46,6 +46,7 @@ VentanaDeGrabaciones::VentanaDeGrabaciones(const Clase& clase, QWidget* padre)
                                         QStringLiteral("Completar con voz &sintética..."));
     boxVariedad = Combo(QStringLiteral("boxVariedad"), QString(), false);
     boxVariedad->addItems({QStringLiteral("Voz sintética femenina"), QStringLiteral("Voz sintética masculina")});
+    boxVariedad->setAccessibleName(QStringLiteral("Voz sintética femenina o masculina"));
     cmdGrabar = Botón(QStringLiteral("cmdGrabar"), QStringLiteral("&Grabar"));
     barNivel = new QProgressBar(this);
     barNivel->setObjectName(QStringLiteral("barNivel"));

@@ -49,10 +49,12 @@ frmProbarFrasesCompletas::frmProbarFrasesCompletas(QWidget* padre)
 
     Coloca(labVoz, 240, 120, 3000, 255);
     Coloca(boxVoz, 240, 360, 3000, 315);
-    Coloca(labFrasesCompletas, 240, 780, 4400, 255);
-    Coloca(lstFrasesCompletas, 240, 1020, 4400, 2400);
-    Coloca(labParteVariable, 4800, 780, 2300, 255);
-    Coloca(lstParteVariable, 4800, 1020, 2300, 2400);
+    // Las listas, algo más abajo que la fila de arriba aunque sus botones crezcan con la
+    // letra: así las dos filas se ven (y se recorren) separadas.
+    Coloca(labFrasesCompletas, 240, 960, 4400, 255);
+    Coloca(lstFrasesCompletas, 240, 1200, 4400, 2400);
+    Coloca(labParteVariable, 4800, 960, 2300, 255);
+    Coloca(lstParteVariable, 4800, 1200, 2300, 2400);
     Coloca(cmdProbarFraseCompleta, 3400, 330, 2100, 375);
     Coloca(cmdAyuda, 5600, 330, 500, 375);
     Coloca(cmdCerrar, 6200, 330, 1000, 375);

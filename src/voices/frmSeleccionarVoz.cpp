@@ -62,6 +62,7 @@ frmSeleccionarVoz::frmSeleccionarVoz(int modo, QWidget* padre)
         cheVozSintetica = Casilla(QStringLiteral("cheVozSintetica"), QStringLiteral("Grabarla entera con la voz &sintética"));
         boxVariedad = Combo(QStringLiteral("boxVariedad"), QString(), false);
         boxVariedad->addItems({QStringLiteral("Femenina"), QStringLiteral("Masculina")});
+        boxVariedad->setAccessibleName(QStringLiteral("Voz sintética femenina o masculina"));
         Coloca(cheVozSintetica, 240, 1320, 3700, 315);
         Coloca(boxVariedad, 4000, 1320, 1200, 315);
     }

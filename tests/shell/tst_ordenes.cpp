@@ -28,8 +28,6 @@ const QString TextoDibujosQueFaltan =
 const QString TextoConflictos =
     QStringLiteral("Antes de poder realizar ejercicios se deben resolver los conflictos anteriormente expuestos.");
 const QString TextoSinVoz = QStringLiteral("Antes de poder realizar ejercicios se debe establecer la voz activa.");
-const QString TextoEjerciciosNoDisponibles =
-    QStringLiteral("La ventana \"Ejercicios\" todavía no está disponible en esta versión de LUDEX.");
 
 }  // namespace
 
@@ -149,14 +147,13 @@ void PruebaOrdenes::exercisesChecksBeforeAnything_data() {
     QTest::newRow("sin voz activa") << "menú" << false << false << false << QStringList{TextoSinVoz}
                                     << QStringList{"frmSeleccionarVoz"};
     QTest::newRow("sin voz activa, la elige") << "menú" << false << false << true
-                                              << QStringList{TextoSinVoz, "Nueva voz activa : MARTA",
-                                                             TextoEjerciciosNoDisponibles}
-                                              << QStringList{"frmSeleccionarVoz"};
-    // Todo en orden: la ventana de ejercicios aún no existe, y se dice.
-    QTest::newRow("todo en orden, por el menú") << "menú" << false << true << false
-                                                << QStringList{TextoEjerciciosNoDisponibles} << QStringList{};
-    QTest::newRow("todo en orden, por el icono") << "icono" << false << true << false
-                                                 << QStringList{TextoEjerciciosNoDisponibles} << QStringList{};
+                                              << QStringList{TextoSinVoz, "Nueva voz activa : MARTA"}
+                                              << QStringList{"frmSeleccionarVoz", "frmEjercicios"};
+    // Todo en orden: se abre la ventana de ejercicios.
+    QTest::newRow("todo en orden, por el menú") << "menú" << false << true << false << QStringList{}
+                                                << QStringList{"frmEjercicios"};
+    QTest::newRow("todo en orden, por el icono") << "icono" << false << true << false << QStringList{}
+                                                 << QStringList{"frmEjercicios"};
 }
 
 void PruebaOrdenes::exercisesChecksBeforeAnything() {
@@ -174,9 +171,10 @@ void PruebaOrdenes::exercisesChecksBeforeAnything() {
     if (conVoz) VozActiva = marta;
     EntornoDePrueba::ActivaEducador(QStringLiteral("PILAR"), NivelAdministrador);
     EstablecerNuevoNivelDeAcceso(NivelAdministrador);
-    QString modo;
+    QString modoDeVoz;
     s_->presentador.manejador = [&](QDialog* d) {
-        modo = d->property("Tag").toString();
+        if (d->objectName() != QLatin1String("frmSeleccionarVoz")) return int(QDialog::Rejected);
+        modoDeVoz = d->property("Tag").toString();
         if (!eligeVoz) return int(QDialog::Rejected);
         d->findChild<QComboBox*>(QStringLiteral("boxNombre"))->setEditText(QStringLiteral("Marta"));
         d->findChild<QPushButton*>(QStringLiteral("cmdAceptar"))->click();
@@ -193,7 +191,7 @@ void PruebaOrdenes::exercisesChecksBeforeAnything() {
     QCOMPARE(s_->avisos.pitidos, exclamaciones);
     // Sólo la ventana de la voz activa, en su modo 2, y el puntero queda normal.
     QCOMPARE(s_->presentador.ventanas, ventanas);
-    if (!ventanas.isEmpty()) QCOMPARE(modo, QStringLiteral("2"));
+    if (!ventanas.isEmpty() && ventanas.first() == QLatin1String("frmSeleccionarVoz")) QCOMPARE(modoDeVoz, QStringLiteral("2"));
     QCOMPARE(VozActiva, eligeVoz || conVoz ? marta : 0);
     QCOMPARE(s_->fin.textos, QStringList{});
     QCOMPARE(CursorDelRatónActual(), int(PunteroPorDefecto));

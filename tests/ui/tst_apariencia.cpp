@@ -29,6 +29,7 @@
 #include "educators/frmCambiarEducadorActivo.h"
 #include "educators/frmDatosDeEducadores.h"
 #include "educators/frmPassword.h"
+#include "exercises/frmEjercicios.h"
 #include "options/frmEntornoDeEjecución.h"
 #include "options/frmOpcionesDeEventos.h"
 #include "options/frmPersonalizarEventos.h"
@@ -39,6 +40,10 @@
 #include "pupils/DatosEstadísticosDeUnDía.h"
 #include "pupils/frmRepresentacionesGráficas.h"
 #include "shell/frmAcercaDe.h"
+#include "voices/frmFrasesTipo.h"
+#include "voices/frmPalabrasDigitalizadas.h"
+#include "voices/frmProbarFrasesCompletas.h"
+#include "voices/frmSeleccionarVoz.h"
 #include "shell/frmPortada.h"
 #include "shell/frmPrincipal.h"
 #include "ui/AjusteDeVentanas.h"
@@ -163,6 +168,12 @@ const QList<Ventana>& TodasLasVentanas() {
         {"frmObjetoAccesiblePor", "letra",
          [] { return new frmObjetoAccesiblePor(QStringLiteral("Palabra"), QString()); }, {}},
         {"frmObjetosAccesibles", "", [] { return new frmObjetosAccesibles; }, {}},
+        {"frmEjercicios", "", [] { return new frmEjercicios; }, {}},
+        {"frmSeleccionarVoz", "nueva", [] { return new frmSeleccionarVoz(1); }, {}},
+        {"frmSeleccionarVoz", "activa", [] { return new frmSeleccionarVoz(2); }, {}},
+        {"frmFrasesTipo", "", [] { return new frmFrasesTipo; }, {}},
+        {"frmPalabrasDigitalizadas", "", [] { return new frmPalabrasDigitalizadas; }, {}},
+        {"frmProbarFrasesCompletas", "", [] { return new frmProbarFrasesCompletas; }, {}},
     };
     return ventanas;
 }
