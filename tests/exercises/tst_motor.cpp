@@ -187,6 +187,11 @@ private slots:
     void tarjetasEnLaLetraDelEntorno();
     void teclasDuranteLaPresentacionEsperanSuTurno();
     void deslizamientoDePasosDe500();
+    void empujonDeMediaAltura();
+    void peticionesConSusRasgosYFases();
+    void sonidosDeLosDibujos();
+    void sombrasEnLaFilaDeArriba();
+    void lotoFalladoVuelveASuCasa();
 };
 
 void PruebaMotor::medidas_data() {
@@ -367,24 +372,25 @@ void PruebaMotor::ensayosCompletos_data() {
     QTest::addColumn<int>("n");
     QTest::addColumn<QList<int>>("tiposDelEnsayo");
     QTest::addColumn<int>("aciertos");
-    QTest::newRow("I(1) emparejar") << 0 << 1 << 3 << QList<int>{1} << 1;
-    QTest::newRow("I(1) seleccionar") << 0 << 2 << 3 << QList<int>{2} << 1;
-    QTest::newRow("I(1) clasificar") << 0 << 3 << 3 << QList<int>{3} << 3;
-    QTest::newRow("I(1) emparejar loto") << 0 << 4 << 3 << QList<int>{4} << 3;
-    QTest::newRow("I(1) seleccionar loto") << 0 << 5 << 3 << QList<int>{5} << 3;
-    QTest::newRow("I(2) emparejar") << 1 << 1 << 2 << QList<int>{1} << 1;
-    QTest::newRow("I(2) emparejar loto") << 1 << 4 << 2 << QList<int>{4} << 2;
-    QTest::newRow("I(3) emparejar") << 2 << 1 << 4 << QList<int>{1} << 1;
-    QTest::newRow("I(3) emparejar loto") << 2 << 4 << 4 << QList<int>{4} << 4;
-    QTest::newRow("I(4) emparejar") << 3 << 1 << 3 << QList<int>{1} << 1;
-    QTest::newRow("I(4) emparejar loto") << 3 << 4 << 3 << QList<int>{4} << 3;
-    QTest::newRow("III(1) propio") << 4 << 6 << 1 << QList<int>{6} << 1;
-    QTest::newRow("III(2) propio") << 5 << 6 << 3 << QList<int>{6} << 1;
-    QTest::newRow("III(3) dos fases") << 6 << 6 << 3 << QList<int>{9, 8} << 4;
-    QTest::newRow("III(4) propio") << 7 << 6 << 3 << QList<int>{7} << 3;
-    QTest::newRow("III(5) propio") << 8 << 6 << 2 << QList<int>{7} << 2;
-    QTest::newRow("III(6) propio") << 9 << 6 << 4 << QList<int>{7} << 4;
-    QTest::newRow("III(7) dos fases") << 10 << 6 << 3 << QList<int>{8, 9} << 4;
+    QTest::addColumn<QString>("dicho");
+    QTest::newRow("I(1) emparejar") << 0 << 1 << 3 << QList<int>{1} << 1 << QString("P1 P2 P3 I1 E P1 P2 P3 I2");
+    QTest::newRow("I(1) seleccionar") << 0 << 2 << 3 << QList<int>{2} << 1 << QString("P1 P2 P3 I1 E P1 P2 P3 I2");
+    QTest::newRow("I(1) clasificar") << 0 << 3 << 3 << QList<int>{3} << 3 << QString("P1 P2 P3 I1 E I2 E I3 E P1 P2 P3 I1");
+    QTest::newRow("I(1) emparejar loto") << 0 << 4 << 3 << QList<int>{4} << 3 << QString("P1 P2 P3 I1 E I2 E I3 E P1 P2 P3 I1");
+    QTest::newRow("I(1) seleccionar loto") << 0 << 5 << 3 << QList<int>{5} << 3 << QString("P1 P2 P3 I1 E I3 E I2 E P1 P2 P3 I1");
+    QTest::newRow("I(2) emparejar") << 1 << 1 << 2 << QList<int>{1} << 1 << QString("P1 P2 I1 E P1 P2 I1");
+    QTest::newRow("I(2) emparejar loto") << 1 << 4 << 2 << QList<int>{4} << 2 << QString("P1 P2 I1 E I2 E P1 P2 I1");
+    QTest::newRow("I(3) emparejar") << 2 << 1 << 4 << QList<int>{1} << 1 << QString("P1 P2 P3 P4 I2 E P1 P2 P3 P4 I1");
+    QTest::newRow("I(3) emparejar loto") << 2 << 4 << 4 << QList<int>{4} << 4 << QString("P1 P2 P3 P4 I1 E I2 E I3 E I4 E P1 P2 P3 P4 I1");
+    QTest::newRow("I(4) emparejar") << 3 << 1 << 3 << QList<int>{1} << 1 << QString("P1 P2 P3 I1 E P1 P2 P3 I2");
+    QTest::newRow("I(4) emparejar loto") << 3 << 4 << 3 << QList<int>{4} << 3 << QString("P1 P2 P3 I1 E I2 E I3 E P1 P2 P3 I1");
+    QTest::newRow("III(1) propio") << 4 << 6 << 1 << QList<int>{6} << 1 << QString("P1 I1 E P1 I1");
+    QTest::newRow("III(2) propio") << 5 << 6 << 3 << QList<int>{6} << 1 << QString("P1 P2 P3 I1 E P1 P2 P3 I2");
+    QTest::newRow("III(3) dos fases") << 6 << 6 << 3 << QList<int>{9, 8} << 4 << QString("P1 P2 P3 I1 E P1 P2 P3 I1 E I2 E I3 E P1 P2 P3 I1");
+    QTest::newRow("III(4) propio") << 7 << 6 << 3 << QList<int>{7} << 3 << QString("P1 P2 P3 I1 E I3 E I2 E P1 P2 P3 I2");
+    QTest::newRow("III(5) propio") << 8 << 6 << 2 << QList<int>{7} << 2 << QString("P1 P2 I2 E I1 E P1 P2 I2");
+    QTest::newRow("III(6) propio") << 9 << 6 << 4 << QList<int>{7} << 4 << QString("P1 P2 P3 P4 I2 E I4 E I1 E I3 E P1 P2 P3 P4 I3");
+    QTest::newRow("III(7) dos fases") << 10 << 6 << 3 << QList<int>{8, 9} << 4 << QString("P1 P2 P3 I1 E I2 E I3 E P1 P2 P3 I1 E P1 P2 P3 I1");
 }
 
 void PruebaMotor::ensayosCompletos() {
@@ -409,6 +415,8 @@ void PruebaMotor::ensayosCompletos() {
         QCOMPARE(p.oyente.fracasos, 0);
     }
     QCOMPARE(vistos, tiposDelEnsayo);
+    // Lo pedido, en orden, hasta la instrucción del ejercicio siguiente.
+    QTEST(p.altavoz.frases().join(' '), "dicho");
     QCOMPARE(m.ensayosEmpezados(), 2);
     // Cada acierto dice su alabanza; lo primero es presentar (menos letras y palabras, que
     // también se piden: la voz las calla).
@@ -510,6 +518,94 @@ void PruebaMotor::deslizamientoDePasosDe500() {
     QCOMPARE(posiciones.first(), -1995 + 500);
     QCOMPARE(posiciones[10], -1995 + 5500);
     QCOMPARE(posiciones.last(), 3802);
+}
+
+void PruebaMotor::empujonDeMediaAltura() {
+    ServiciosDePrueba s;
+    AltavozDePrueba altavoz;
+    MotorDeEjercicios m(Datos(0, {EjEmparejar}, 3), &altavoz, nullptr, MedidaFija);
+    m.Empieza();
+    // Desde que la pieza llega al centro de abajo hasta la instrucción: sube media altura,
+    // baja, sube y vuelve.
+    QList<int> altos;
+    for (int i = 0; i < 100000 && altavoz.frases().count() < 4; ++i) {
+        s.reloj.monótono += m.MilisegundosDeEspera();
+        m.Avanza();
+        const auto* e = m.Elemento(MotorDeEjercicios::IdImagen(0));
+        if (e && e->visible && e->left == 3802 && (altos.isEmpty() || altos.last() != e->top)) altos.append(e->top);
+    }
+    QCOMPARE(altos, QList<int>({5205, 4705, 4208, 4708, 5205, 4705, 4208, 4708, 5205}));
+}
+
+void PruebaMotor::peticionesConSusRasgosYFases() {
+    Prueba p(Datos(6, {EjPropioTarjeta}, 3));
+    QList<PeticiónDeSonido> instrucciones;
+    const auto recoge = [&] {
+        instrucciones.clear();
+        for (const auto& x : p.altavoz.pedidas)
+            if (x.clase == PeticiónDeSonido::Frase && x.tipo == FraseDeInstrucción) instrucciones.append(x);
+    };
+    recoge();
+    QCOMPARE(instrucciones.size(), 1);
+    QCOMPARE(instrucciones[0].etapa, QString("III ( 3 )"));
+    QCOMPARE(instrucciones[0].ejercicio, 6);
+    QVERIFY(instrucciones[0].primeraFase);
+    QCOMPARE(instrucciones[0].ítem, 1);
+    QCOMPARE(instrucciones[0].fila.ítem.palabra, QString("CASA.WAV"));
+    QVERIFY(!instrucciones[0].fila.ítem.masculino);
+    QCOMPARE(p.motor->tipo(), int(EjPropioElegirTarjeta));
+    QCOMPARE(p.pieza().fichero, QString("PUNTERO"));
+    p.llevaA(p.destinoBueno());
+    recoge();
+    QCOMPARE(instrucciones.size(), 2);
+    QVERIFY(!instrucciones[1].primeraFase);
+    QCOMPARE(p.motor->tipo(), int(EjPropioLotoDeTarjetas));
+    QCOMPARE(p.motor->ensayosEmpezados(), 1);
+    // En la segunda fase las tarjetas enseñan el nombre, en la caja del entorno.
+    QCOMPARE(p.el(MotorDeEjercicios::IdTarjeta(1)).texto, QString("CASA"));
+    QCOMPARE(p.pieza().texto, QString("CASA"));
+}
+
+void PruebaMotor::sonidosDeLosDibujos() {
+    auto d = Datos(0, {EjEmparejar}, 2);
+    d.accesibles[0].sonido = "CASA_S.WAV";
+    d.escucharSonidos = true;
+    Prueba p(d);
+    QCOMPARE(p.altavoz.frases(), QStringList({"S:CASA_S.WAV", "P1", "P2", "I1"}));
+    d.escucharSonidos = false;
+    Prueba q(d);
+    QCOMPARE(q.altavoz.frases(), QStringList({"P1", "P2", "I1"}));
+}
+
+void PruebaMotor::sombrasEnLaFilaDeArriba() {
+    Prueba p(Datos(1, {EjEmparejar}, 2));
+    QCOMPARE(p.el(MotorDeEjercicios::IdImagen(1)).fichero, QString("CASA_C.BMP"));
+    QCOMPARE(p.el(MotorDeEjercicios::IdImagen(2)).fichero, QString("PERRO_C.BMP"));
+    QCOMPARE(p.pieza().fichero, QString("CASA.BMP"));
+}
+
+void PruebaMotor::lotoFalladoVuelveASuCasa() {
+    // Casa y Perro arriba (1402 y 6202); abajo la copia de Casa a la derecha y la de
+    // Perro a la izquierda.
+    Prueba p(Datos(0, {EjEmparejarLoto}, 2));
+    QCOMPARE(p.el(MotorDeEjercicios::IdImagen(3)).fichero, QString("CASA.BMP"));
+    QCOMPARE(p.el(MotorDeEjercicios::IdImagen(3)).left, 6202);
+    QCOMPARE(p.el(MotorDeEjercicios::IdImagen(4)).left, 1402);
+    QCOMPARE(p.el(MotorDeEjercicios::IdImagen(4)).top, 5205);
+    QCOMPARE(p.motor->pieza(), MotorDeEjercicios::IdImagen(1));
+    // Baja recta sobre la copia de Perro: a 3000 aún no se juzga (3210), a 3500 sí.
+    for (int i = 0; i < 6; ++i) p.pulsa(kAba);
+    QCOMPARE(p.oyente.fracasos, 0);
+    p.pulsa(kAba);
+    QCOMPARE(p.oyente.fracasos, 1);
+    QCOMPARE(p.pieza().left, 1402);
+    QCOMPARE(p.pieza().top, 0);
+    p.llevaA(MotorDeEjercicios::IdImagen(3));
+    QCOMPARE(p.oyente.éxitos, 1);
+    // Queda sobre su copia, justo encima.
+    QCOMPARE(p.el(MotorDeEjercicios::IdImagen(1)).left, 6202);
+    QCOMPARE(p.el(MotorDeEjercicios::IdImagen(1)).top, 5205 - 1995);
+    QCOMPARE(p.motor->pieza(), MotorDeEjercicios::IdImagen(2));
 }
 
 QTEST_MAIN(PruebaMotor)
