@@ -378,7 +378,7 @@ void MotorDeEjercicios::presentaÍtem(int i) {
         nuevaImagen(id, sombra ? fila.ítem.contorno : fila.ítem.fichero, tam, tam);
     } else {
         const bool letra = !etapaIII() && datos_.etapa == 2;
-        nuevaTarjeta(id, etapaIII() ? fila.ítem.nombre : fila.ítem.nombre, tam,
+        nuevaTarjeta(id, fila.ítem.nombre, tam,
                      letra ? tam : disp_.altoTarjeta);
     }
     luego([this, id] {

@@ -33,14 +33,31 @@ public:
     }
 };
 
+// Cada cosa pedida con espera "suena" durante tres imágenes.
+class AltavozLento final : public Altavoz {
+public:
+    void Reproduce(const PeticiónDeSonido& p) override {
+        pedidas.append(p);
+        if (p.esperar) quedan = 3;
+    }
+    bool Sonando() override { return quedan-- > 0; }
+    QList<PeticiónDeSonido> pedidas;
+    int quedan = 0;
+};
+
 class OyenteDePrueba final : public OyenteDelMotor {
 public:
     void InicioDeSesión(MotorDeEjercicios&) override { sucesos.append("sesión"); }
     void InicioDeEjercicio(MotorDeEjercicios&, int n) override { sucesos.append(QStringLiteral("ejercicio %1").arg(n)); }
-    void Éxito(MotorDeEjercicios&, const QDateTime&) override { ++éxitos; sucesos.append("éxito"); }
+    void Éxito(MotorDeEjercicios&, const QDateTime& inicio) override {
+        ++éxitos;
+        sucesos.append("éxito");
+        inicios.append(inicio);
+    }
     void Fracaso(MotorDeEjercicios&, const QDateTime&) override { ++fracasos; sucesos.append("fracaso"); }
     void FinDeSesión(MotorDeEjercicios&) override { sucesos.append("fin"); }
     QStringList sucesos;
+    QList<QDateTime> inicios;
     int éxitos = 0, fracasos = 0;
 };
 
@@ -192,6 +209,10 @@ private slots:
     void sonidosDeLosDibujos();
     void sombrasEnLaFilaDeArriba();
     void lotoFalladoVuelveASuCasa();
+    void seEsperaAQueAcabeDeSonar();
+    void ejercicioSinMaterialEsErrorFatal_data();
+    void ejercicioSinMaterialEsErrorFatal();
+    void inicioDelIntentoParaElTiempoDeRespuesta();
 };
 
 void PruebaMotor::medidas_data() {
@@ -606,6 +627,61 @@ void PruebaMotor::lotoFalladoVuelveASuCasa() {
     QCOMPARE(p.el(MotorDeEjercicios::IdImagen(1)).left, 6202);
     QCOMPARE(p.el(MotorDeEjercicios::IdImagen(1)).top, 5205 - 1995);
     QCOMPARE(p.motor->pieza(), MotorDeEjercicios::IdImagen(2));
+}
+
+void PruebaMotor::seEsperaAQueAcabeDeSonar() {
+    // Las mismas imágenes que sin sonido más tres por cada presentación.
+    const auto imágenesHastaLaInstrucción = [](Altavoz& altavoz) {
+        ServiciosDePrueba s;
+        MotorDeEjercicios m(Datos(0, {EjEmparejar}, 3), &altavoz, nullptr, MedidaFija);
+        m.Empieza();
+        int imágenes = 0;
+        for (; imágenes < 100000 && !m.esperandoTeclas(); ++imágenes) {
+            s.reloj.monótono += m.MilisegundosDeEspera();
+            m.Avanza();
+        }
+        return imágenes;
+    };
+    AltavozDePrueba rápido;
+    AltavozLento lento;
+    const int sinEspera = imágenesHastaLaInstrucción(rápido);
+    const int conEspera = imágenesHastaLaInstrucción(lento);
+    QCOMPARE(lento.pedidas.size(), 4);
+    QCOMPARE(conEspera - sinEspera, 4 * 3);
+}
+
+void PruebaMotor::ejercicioSinMaterialEsErrorFatal_data() {
+    QTest::addColumn<int>("etapa");
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QString>("mensaje");
+    QTest::newRow("seleccionar letras") << 2 << 2 << "No hay ejercicio para el objeto Letra";
+    QTest::newRow("clasificar palabras") << 3 << 3 << "No hay ejercicio de clasificación para el objeto Palabra";
+    QTest::newRow("propio en I ( 1 )") << 0 << 6 << "Ejercicio 6 desconocido";
+}
+
+void PruebaMotor::ejercicioSinMaterialEsErrorFatal() {
+    QFETCH(int, etapa); QFETCH(int, tipo); QFETCH(QString, mensaje);
+    ServiciosDePrueba s;
+    AltavozDePrueba altavoz;
+    MotorDeEjercicios m(Datos(etapa, {tipo}, 2), &altavoz, nullptr, MedidaFija);
+    m.Empieza();
+    bool acabó = false;
+    try {
+        for (int i = 0; i < 1000; ++i) m.Avanza();
+    } catch (const FinDelPrograma&) {
+        acabó = true;
+    }
+    QVERIFY(acabó);
+    QCOMPARE(s.fin.textos.size(), 1);
+    QVERIFY2(s.fin.textos[0].contains(mensaje), qPrintable(s.fin.textos[0]));
+}
+
+void PruebaMotor::inicioDelIntentoParaElTiempoDeRespuesta() {
+    Prueba p(Datos(0, {EjEmparejar}, 3), {2, 0, 2, 2});
+    const QDateTime listo = p.s.reloj.ahora;
+    p.s.reloj.ahora = listo.addSecs(7);
+    for (int i = 0; i < 7; ++i) p.pulsa(kArr);
+    QCOMPARE(p.oyente.inicios, QList<QDateTime>({listo}));
 }
 
 QTEST_MAIN(PruebaMotor)
