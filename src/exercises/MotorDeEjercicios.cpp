@@ -19,10 +19,13 @@ const QString kOrigen = QStringLiteral("NuevoEjercicio (ACCIÓN)");
 
 // Métricas de Qt sobre un dispositivo de 1440 puntos por pulgada: un píxel, un twip.
 QSizeF MideConQt(const QFont& letra, const QString& texto) {
-    QImage lienzo(1, 1, QImage::Format_RGB32);
-    const int puntosPorMetro = qRound(1440 / 0.0254);
-    lienzo.setDotsPerMeterX(puntosPorMetro);
-    lienzo.setDotsPerMeterY(puntosPorMetro);
+    static const QImage lienzo = [] {
+        QImage l(1, 1, QImage::Format_RGB32);
+        const int puntosPorMetro = qRound(1440 / 0.0254);
+        l.setDotsPerMeterX(puntosPorMetro);
+        l.setDotsPerMeterY(puntosPorMetro);
+        return l;
+    }();
     const QFontMetricsF métricas(letra, &lienzo);
     return {métricas.horizontalAdvance(texto), métricas.height()};
 }
@@ -241,11 +244,19 @@ int MotorDeEjercicios::ajustaLetra(ElementoEnPantalla& tarjeta, const QString& t
         MuestraErrorFatal(QStringLiteral("Parámetro no válido"), QStringLiteral("TamañoEtiqueta (ACCIÓN)"), 0);
     QFont letra(datos_.entorno.fuente);
     AplicaEstiloDeEntorno(letra, datos_.entorno.estilo);
-    int puntos = 100;
-    for (; puntos > 5; --puntos) {
-        letra.setPointSize(puntos);
+    // El mayor tamaño de 100 a 6 con el que el texto cabe, o 5. La medida crece con el
+    // tamaño, así que se busca por mitades: el mismo resultado que bajar de uno en uno
+    // y sin parar la pantalla al montar diez tarjetas.
+    const auto cabe = [&](int p) {
+        letra.setPointSize(p);
         const QSizeF medida = medidor_(letra, texto);
-        if (medida.width() < tarjeta.ancho && medida.height() < tarjeta.alto) break;
+        return medida.width() < tarjeta.ancho && medida.height() < tarjeta.alto;
+    };
+    int puntos = 5;
+    for (int bajo = 6, alto = 100; bajo <= alto;) {
+        const int medio = (bajo + alto) / 2;
+        if (cabe(medio)) { puntos = medio; bajo = medio + 1; }
+        else alto = medio - 1;
     }
     switch (modo) {
     case TextoEnMinúsculas: puntos += 2; tarjeta.texto = texto.toLower(); break;

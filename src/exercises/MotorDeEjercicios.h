@@ -74,7 +74,8 @@ struct DatosDeLaSesión {
     AlumnoDelMotor alumno;
     EntornoDelMotor entorno;
     bool escucharSonidos = false;
-    QString ficheroPuntero = QStringLiteral(":/imagenes/puntero.png");
+    // El dibujo del puntero de selección; vacío, el propio del programa (lo pinta la vista).
+    QString ficheroPuntero;
 };
 
 // Una fila de la tabla de objetos de la pantalla.

@@ -202,6 +202,8 @@ private slots:
     void tiempoAgotadoEsUnFallo();
     void clasificarImposibleCierra();
     void tarjetasEnLaLetraDelEntorno();
+    void ajusteDeLaLetra_data();
+    void ajusteDeLaLetra();
     void teclasDuranteLaPresentacionEsperanSuTurno();
     void deslizamientoDePasosDe500();
     void empujonDeMediaAltura();
@@ -498,6 +500,30 @@ void PruebaMotor::tarjetasEnLaLetraDelEntorno() {
     QVERIFY(!f.italic());
     QCOMPARE(f.pointSize(), 27);
     QCOMPARE(p.motor->ColorDeLetras(), QColor(255, 0, 0));
+}
+
+void PruebaMotor::ajusteDeLaLetra_data() {
+    QTest::addColumn<int>("modo");
+    QTest::addColumn<QString>("palabra");
+    QTest::addColumn<int>("puntos");
+    QTest::addColumn<QString>("texto");
+    // Tarjeta de 1995 × 665: "sol" cabe hasta 33 puntos (20 × 33 = 660 < 665).
+    QTest::newRow("minúsculas, dos más") << 0 << "Sol" << 35 << "sol";
+    QTest::newRow("nombre propio, igual") << 1 << "sOL" << 33 << "Sol";
+    QTest::newRow("mayúsculas, seis menos") << 2 << "sol" << 27 << "SOL";
+    QTest::newRow("no cabe: 5 y la corrección") << 0 << QString(300, 'x') << 7 << QString(300, 'x');
+}
+
+void PruebaMotor::ajusteDeLaLetra() {
+    QFETCH(int, modo); QFETCH(QString, palabra);
+    auto d = Datos(3, {EjEmparejar}, 1);
+    d.entorno.mayúsculas = modo;
+    d.accesibles = {Dibujo(palabra, true, {})};
+    Prueba p(std::move(d));
+    const auto& t = p.el(MotorDeEjercicios::IdTarjeta(1));
+    QTEST(t.puntos, "puntos");
+    QTEST(t.texto, "texto");
+    QCOMPARE(p.pieza().texto, t.texto);
 }
 
 void PruebaMotor::teclasDuranteLaPresentacionEsperanSuTurno() {
