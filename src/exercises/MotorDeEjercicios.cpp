@@ -535,11 +535,19 @@ void MotorDeEjercicios::empiezaIntento() {
     });
 }
 
-// Pieza en turno que es un elemento ya colocado (su casa es su sitio de partida).
-static void FijaPiezaEnSuCasa(int& pieza, int& x, int& y, int id, const FilaDeÍtem& fila) {
-    pieza = id;
-    x = fila.casaX;
-    y = fila.casaY;
+void MotorDeEjercicios::empiezaConLaPieza(int k, int id) {
+    // La pieza en turno es un elemento ya colocado: su casa es su sitio de partida. En
+    // III ( 4 ) a III ( 6 ) la instrucción nombra el objeto de arriba que le corresponde.
+    piezaActual_ = k;
+    objetivo_ = tipo_ == EjPropioTarjetasAbajo ? origen_[k] : k;
+    luego([this, k, id] {
+        pieza_ = id;
+        inicioX_ = filas_[size_t(k)].casaX;
+        inicioY_ = filas_[size_t(k)].casaY;
+    });
+    empujón(id);
+    instrucción();
+    empiezaIntento();
 }
 
 bool MotorDeEjercicios::monta(int tipo) {
@@ -608,12 +616,7 @@ bool MotorDeEjercicios::monta(int tipo) {
         nuevaImagen(IdPortada2, l2.fichero, tam, tam).nombre = l2.nombre;
         presentaModelo(IdPortada1, CInt(7200 - tam / 2.0), AltoDelÁrea - tam, false);
         presentaModelo(IdPortada2, CInt(2400 - tam / 2.0), AltoDelÁrea - tam, false);
-        piezaActual_ = 1;
-        objetivo_ = 1;
-        luego([this] { FijaPiezaEnSuCasa(pieza_, inicioX_, inicioY_, IdImagen(1), filas_[1]); });
-        empujón(IdImagen(1));
-        instrucción();
-        empiezaIntento();
+        empiezaConLaPieza(1, IdImagen(1));
         return true;
     }
     case EjEmparejarLoto: {
@@ -621,12 +624,7 @@ bool MotorDeEjercicios::monta(int tipo) {
         eligeÍtems(n, todos);
         for (int i = 1; i <= n; ++i) presentaÍtem(i);
         filaDeAbajo(false);
-        piezaActual_ = 1;
-        objetivo_ = 1;
-        luego([this] { FijaPiezaEnSuCasa(pieza_, inicioX_, inicioY_, elementoDeFila(1), filas_[1]); });
-        empujón(elementoDeFila(1));
-        instrucción();
-        empiezaIntento();
+        empiezaConLaPieza(1, elementoDeFila(1));
         return true;
     }
     case EjPropioTarjeta:
@@ -639,17 +637,12 @@ bool MotorDeEjercicios::monta(int tipo) {
             nuevaTarjeta(IdTarjeta(0), filas_[size_t(objetivo_)].ítem.letrero, tam, disp_.altoTarjeta);
             presentaModelo(IdTarjeta(0), centro, AltoDelÁrea - disp_.altoTarjeta);
             empujón(IdTarjeta(0));
+            instrucción();
+            empiezaIntento();
         } else {
             filaDeAbajo(true);
-            piezaActual_ = 2 * n;
-            objetivo_ = origen_[2 * n];
-            luego([this, n] {
-                FijaPiezaEnSuCasa(pieza_, inicioX_, inicioY_, IdTarjeta(2 * n), filas_[size_t(2 * n)]);
-            });
-            empujón(IdTarjeta(2 * n));
+            empiezaConLaPieza(2 * n, IdTarjeta(2 * n));
         }
-        instrucción();
-        empiezaIntento();
         return true;
     }
     case EjPropioLotoDeTarjetas:
@@ -673,15 +666,12 @@ void MotorDeEjercicios::montaFaseDeTarjetas(int tipo) {
         nuevaImagen(IdImagen(0), datos_.ficheroPuntero, tam, tam);
         presentaModelo(IdImagen(0), CInt(AnchoDelÁrea / 2 - tam / 2.0), AltoDelÁrea - tam);
         empujón(IdImagen(0));
+        instrucción();
+        empiezaIntento();
     } else {
         filaDeAbajo(true);
-        piezaActual_ = 1;
-        objetivo_ = 1;
-        luego([this] { FijaPiezaEnSuCasa(pieza_, inicioX_, inicioY_, IdTarjeta(1), filas_[1]); });
-        empujón(IdTarjeta(1));
+        empiezaConLaPieza(1, IdTarjeta(1));
     }
-    instrucción();
-    empiezaIntento();
 }
 
 // ---------------------------------------------------------------- teclas y juicio
@@ -945,14 +935,8 @@ void MotorDeEjercicios::siguientePieza() {
         }
         return;
     }
-    piezaActual_ = siguiente;
-    const int id = tipo_ >= EjPropioTarjeta ? IdTarjeta(siguiente) : elementoDeFila(siguiente);
-    objetivo_ = tipo_ == EjPropioTarjetasAbajo ? origen_[siguiente] : siguiente;
-    FijaPiezaEnSuCasa(pieza_, inicioX_, inicioY_, id, filas_[size_t(siguiente)]);
     espera(1);
-    empujón(id);
-    instrucción();
-    empiezaIntento();
+    empiezaConLaPieza(siguiente, tipo_ >= EjPropioTarjeta ? IdTarjeta(siguiente) : elementoDeFila(siguiente));
 }
 
 void MotorDeEjercicios::fallo() {

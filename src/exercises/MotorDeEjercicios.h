@@ -230,6 +230,7 @@ private:
     void empujón(int id);
     void instrucción();
     void empiezaIntento();
+    void empiezaConLaPieza(int k, int id);
     void montaPropioTarjetas();
     void montaFaseDeTarjetas(int tipo);
 

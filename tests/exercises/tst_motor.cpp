@@ -112,11 +112,16 @@ struct Prueba {
     std::unique_ptr<MotorDeEjercicios> motor;
     int imágenes = 0;
 
-    explicit Prueba(DatosDeLaSesión d, QList<int> azar = {}) {
+    explicit Prueba(DatosDeLaSesión d, QList<int> azar = {}, bool seguir = true, Altavoz* otro = nullptr) {
         for (int v : azar) s.azar.valores.enqueue(v);
-        motor = std::make_unique<MotorDeEjercicios>(std::move(d), &altavoz, &oyente, MedidaFija);
+        motor = std::make_unique<MotorDeEjercicios>(std::move(d), otro ? otro : &altavoz, &oyente, MedidaFija);
         motor->Empieza();
-        completa();
+        if (seguir) completa();
+    }
+    // Una imagen, adelantando el reloj si se espera.
+    void imagen() {
+        s.reloj.monótono += motor->MilisegundosDeEspera();
+        motor->Avanza();
     }
     // Corre la secuencia hasta que espera teclas, adelantando el reloj en las esperas.
     void completa() {
@@ -527,36 +532,27 @@ void PruebaMotor::ajusteDeLaLetra() {
 }
 
 void PruebaMotor::teclasDuranteLaPresentacionEsperanSuTurno() {
-    ServiciosDePrueba s;
-    for (int v : {2, 0, 2, 2}) s.azar.valores.enqueue(v);
-    AltavozDePrueba altavoz;
-    MotorDeEjercicios m(Datos(0, {EjEmparejar}, 3), &altavoz, nullptr, MedidaFija);
-    m.Empieza();
+    Prueba p(Datos(0, {EjEmparejar}, 3), {2, 0, 2, 2}, false);
+    auto& m = *p.motor;
     m.Tecla(kArr);
     m.Tecla(kArr);
-    for (int i = 0; i < 100000 && !m.esperandoTeclas(); ++i) {
-        s.reloj.monótono += m.MilisegundosDeEspera();
-        m.Avanza();
-    }
+    for (int i = 0; i < 100000 && !m.esperandoTeclas(); ++i) p.imagen();
     // Las dos teclas se atienden al acabar la presentación, en orden.
-    QCOMPARE(m.Elemento(m.pieza())->top, 5205);
+    QCOMPARE(p.pieza().top, 5205);
     m.Avanza();
-    QCOMPARE(m.Elemento(m.pieza())->top, 4705);
+    QCOMPARE(p.pieza().top, 4705);
     m.Avanza();
-    QCOMPARE(m.Elemento(m.pieza())->top, 4205);
+    QCOMPARE(p.pieza().top, 4205);
 }
 
 void PruebaMotor::deslizamientoDePasosDe500() {
-    ServiciosDePrueba s;
-    AltavozDePrueba altavoz;
-    MotorDeEjercicios m(Datos(0, {EjEmparejar}, 3), &altavoz, nullptr, MedidaFija);
-    m.Empieza();
+    Prueba p(Datos(0, {EjEmparejar}, 3), {}, false);
     // El primer dibujo entra por la izquierda (-1995) hasta el centro (3802): 5797 twips,
     // once pasos de 500 y uno de 297, uno por imagen.
     QList<int> posiciones;
     for (int i = 0; i < 40; ++i) {
-        m.Avanza();
-        const auto* e = m.Elemento(MotorDeEjercicios::IdImagen(1));
+        p.motor->Avanza();
+        const auto* e = p.motor->Elemento(MotorDeEjercicios::IdImagen(1));
         if (!e || !e->visible) continue;
         if (posiciones.isEmpty() || posiciones.last() != e->left) posiciones.append(e->left);
         if (e->left == 3802) break;
@@ -568,17 +564,13 @@ void PruebaMotor::deslizamientoDePasosDe500() {
 }
 
 void PruebaMotor::empujonDeMediaAltura() {
-    ServiciosDePrueba s;
-    AltavozDePrueba altavoz;
-    MotorDeEjercicios m(Datos(0, {EjEmparejar}, 3), &altavoz, nullptr, MedidaFija);
-    m.Empieza();
+    Prueba p(Datos(0, {EjEmparejar}, 3), {}, false);
     // Desde que la pieza llega al centro de abajo hasta la instrucción: sube media altura,
     // baja, sube y vuelve.
     QList<int> altos;
-    for (int i = 0; i < 100000 && altavoz.frases().count() < 4; ++i) {
-        s.reloj.monótono += m.MilisegundosDeEspera();
-        m.Avanza();
-        const auto* e = m.Elemento(MotorDeEjercicios::IdImagen(0));
+    for (int i = 0; i < 100000 && p.altavoz.frases().count() < 4; ++i) {
+        p.imagen();
+        const auto* e = p.motor->Elemento(MotorDeEjercicios::IdImagen(0));
         if (e && e->visible && e->left == 3802 && (altos.isEmpty() || altos.last() != e->top)) altos.append(e->top);
     }
     QCOMPARE(altos, QList<int>({5205, 4705, 4208, 4708, 5205, 4705, 4208, 4708, 5205}));
@@ -656,22 +648,16 @@ void PruebaMotor::lotoFalladoVuelveASuCasa() {
 }
 
 void PruebaMotor::seEsperaAQueAcabeDeSonar() {
-    // Las mismas imágenes que sin sonido más tres por cada presentación.
-    const auto imágenesHastaLaInstrucción = [](Altavoz& altavoz) {
-        ServiciosDePrueba s;
-        MotorDeEjercicios m(Datos(0, {EjEmparejar}, 3), &altavoz, nullptr, MedidaFija);
-        m.Empieza();
+    // Las mismas imágenes que sin sonido más tres por cada cosa dicha.
+    const auto imágenesHastaLaInstrucción = [](Altavoz* altavoz) {
+        Prueba p(Datos(0, {EjEmparejar}, 3), {}, false, altavoz);
         int imágenes = 0;
-        for (; imágenes < 100000 && !m.esperandoTeclas(); ++imágenes) {
-            s.reloj.monótono += m.MilisegundosDeEspera();
-            m.Avanza();
-        }
+        for (; imágenes < 100000 && !p.motor->esperandoTeclas(); ++imágenes) p.imagen();
         return imágenes;
     };
-    AltavozDePrueba rápido;
     AltavozLento lento;
-    const int sinEspera = imágenesHastaLaInstrucción(rápido);
-    const int conEspera = imágenesHastaLaInstrucción(lento);
+    const int sinEspera = imágenesHastaLaInstrucción(nullptr);
+    const int conEspera = imágenesHastaLaInstrucción(&lento);
     QCOMPARE(lento.pedidas.size(), 4);
     QCOMPARE(conEspera - sinEspera, 4 * 3);
 }
@@ -687,19 +673,16 @@ void PruebaMotor::ejercicioSinMaterialEsErrorFatal_data() {
 
 void PruebaMotor::ejercicioSinMaterialEsErrorFatal() {
     QFETCH(int, etapa); QFETCH(int, tipo); QFETCH(QString, mensaje);
-    ServiciosDePrueba s;
-    AltavozDePrueba altavoz;
-    MotorDeEjercicios m(Datos(etapa, {tipo}, 2), &altavoz, nullptr, MedidaFija);
-    m.Empieza();
+    Prueba p(Datos(etapa, {tipo}, 2), {}, false);
     bool acabó = false;
     try {
-        for (int i = 0; i < 1000; ++i) m.Avanza();
+        for (int i = 0; i < 1000; ++i) p.motor->Avanza();
     } catch (const FinDelPrograma&) {
         acabó = true;
     }
     QVERIFY(acabó);
-    QCOMPARE(s.fin.textos.size(), 1);
-    QVERIFY2(s.fin.textos[0].contains(mensaje), qPrintable(s.fin.textos[0]));
+    QCOMPARE(p.s.fin.textos.size(), 1);
+    QVERIFY2(p.s.fin.textos[0].contains(mensaje), qPrintable(p.s.fin.textos[0]));
 }
 
 void PruebaMotor::inicioDelIntentoParaElTiempoDeRespuesta() {
