@@ -1,5 +1,6 @@
 // El motor de los ejercicios llevado tecla a tecla, sin ventana, con un azar fijo.
 #include "exercises/MotorDeEjercicios.h"
+#include "exercises/VistaDeEjercicio.h"
 
 #include "Dobles.h"
 #include "common/General.h"
@@ -220,6 +221,8 @@ private slots:
     void ejercicioSinMaterialEsErrorFatal_data();
     void ejercicioSinMaterialEsErrorFatal();
     void inicioDelIntentoParaElTiempoDeRespuesta();
+    void vistaAPantallaCompleta_data();
+    void vistaAPantallaCompleta();
 };
 
 void PruebaMotor::medidas_data() {
@@ -691,6 +694,39 @@ void PruebaMotor::inicioDelIntentoParaElTiempoDeRespuesta() {
     p.s.reloj.ahora = listo.addSecs(7);
     for (int i = 0; i < 7; ++i) p.pulsa(kArr);
     QCOMPARE(p.oyente.inicios, QList<QDateTime>({listo}));
+}
+
+void PruebaMotor::vistaAPantallaCompleta_data() {
+    QTest::addColumn<QSize>("pantalla");
+    QTest::addColumn<QRectF>("área");
+    QTest::newRow("1920 × 1080: franjas a los lados") << QSize(1920, 1080) << QRectF(240, 0, 1440, 1080);
+    QTest::newRow("800 × 1000: franjas arriba y abajo") << QSize(800, 1000) << QRectF(0, 200, 800, 600);
+}
+
+void PruebaMotor::vistaAPantallaCompleta() {
+    QFETCH(QSize, pantalla); QFETCH(QRectF, área);
+    QCOMPARE(ÁreaEnPantalla(QSizeF(pantalla)), área);
+    auto d = Datos(2, {EjEmparejar}, 4);
+    d.entorno.colorPantalla = 0x00FFFF00;  // cian
+    d.entorno.colorFondo = 0x0000FF00;     // verde
+    Prueba p(std::move(d), {0, 0, 0, 0, 1});
+    VistaDeEjercicio vista(*p.motor, [](const QString&) { return QPixmap(); });
+    vista.resize(pantalla);
+    vista.show();
+    QCOMPARE(vista.cursor().shape(), Qt::BlankCursor);
+    const QImage imagen = vista.grab().toImage();
+    const double escala = área.width() / 9600;
+    // Fuera del área, el color de pantalla; en la esquina de la tarjeta 1 (202, 0), su fondo.
+    QCOMPARE(QColor(imagen.pixel(2, 2)), QColor(0, 255, 255));
+    const QPoint esquina = (área.topLeft() + QPointF(202 * escala + 3, 3)).toPoint();
+    QCOMPARE(QColor(imagen.pixel(esquina)), QColor(0, 255, 0));
+    QCOMPARE(QColor(imagen.pixel((área.topLeft() + QPointF(100 * escala, 3000 * escala)).toPoint())),
+             QColor(0, 255, 255));
+    // Las flechas llegan al motor.
+    const int antes = p.pieza().top;
+    QTest::keyClick(&vista, Qt::Key_Up);
+    p.completa();
+    QCOMPARE(p.pieza().top, antes - 500);
 }
 
 QTEST_MAIN(PruebaMotor)
