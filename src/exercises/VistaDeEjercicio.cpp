@@ -1,0 +1,93 @@
+#include "exercises/VistaDeEjercicio.h"
+
+#include "common/Globales.h"
+
+#include <QDir>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPolygonF>
+
+QRectF ÁreaEnPantalla(const QSizeF& pantalla) {
+    const double escala = std::min(pantalla.width() / AnchoDelÁrea, pantalla.height() / AltoDelÁrea);
+    const QSizeF tamaño(AnchoDelÁrea * escala, AltoDelÁrea * escala);
+    return {QPointF((pantalla.width() - tamaño.width()) / 2, (pantalla.height() - tamaño.height()) / 2),
+            tamaño};
+}
+
+VistaDeEjercicio::VistaDeEjercicio(MotorDeEjercicios& motor, CargaDibujo carga, QWidget* padre)
+    : QWidget(padre), motor_(motor), carga_(std::move(carga)) {
+    setObjectName(QStringLiteral("frmAcción"));
+    setCursor(Qt::BlankCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    if (!carga_)
+        carga_ = [](const QString& nombre) { return QPixmap(QDir(RutaDibujos).filePath(nombre)); };
+    // Un paso por imagen: el temporizador se acompasa a la pantalla (unas 60 por segundo).
+    reloj_.setTimerType(Qt::PreciseTimer);
+    reloj_.setInterval(16);
+    connect(&reloj_, &QTimer::timeout, this, &VistaDeEjercicio::imagen);
+    reloj_.start();
+}
+
+void VistaDeEjercicio::imagen() {
+    motor_.Avanza();
+    update();
+    if (motor_.terminada() && !motor_.Avanza()) {
+        reloj_.stop();
+        if (alTerminar) alTerminar();
+    }
+}
+
+void VistaDeEjercicio::keyPressEvent(QKeyEvent* evento) {
+    motor_.Tecla(evento->key());
+}
+
+const QPixmap& VistaDeEjercicio::dibujo(const QString& nombre) {
+    auto it = dibujos_.find(nombre);
+    if (it == dibujos_.end()) {
+        QPixmap p = nombre.isEmpty() ? QPixmap() : carga_(nombre);
+        if (p.isNull() && !nombre.isEmpty() && !faltan_.contains(nombre)) faltan_.append(nombre);
+        it = dibujos_.insert(nombre, p);
+    }
+    return *it;
+}
+
+void VistaDeEjercicio::paintEvent(QPaintEvent*) {
+    QPainter pintor(this);
+    pintor.fillRect(rect(), motor_.ColorDePantalla());
+    const QRectF área = ÁreaEnPantalla(size());
+    pintor.setClipRect(área);
+    pintor.translate(área.topLeft());
+    const double escala = área.width() / AnchoDelÁrea;
+    pintor.scale(escala, escala);
+    pintor.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (const auto& e : motor_.Elementos()) {
+        const QRectF sitio(e.left, e.top, e.ancho, e.alto);
+        if (e.clase == ElementoEnPantalla::Tarjeta) {
+            pintor.fillRect(sitio, motor_.ColorDeFondo());
+            // La letra va en puntos; el área está en twips (20 por punto).
+            QFont letra = motor_.LetraDeTarjeta(e);
+            letra.setPixelSize(std::max(1, e.puntos * 20));
+            pintor.setFont(letra);
+            pintor.setPen(motor_.ColorDeLetras());
+            pintor.drawText(sitio, Qt::AlignCenter, e.texto);
+            continue;
+        }
+        const QPixmap& p = dibujo(e.fichero);
+        if (!p.isNull()) {
+            pintor.drawPixmap(sitio, p, QRectF(p.rect()));
+        } else if (e.fichero.isEmpty()) {
+            // El puntero propio: una flecha hacia arriba.
+            const QPolygonF flecha({sitio.center() + QPointF(0, -e.alto * 0.45),
+                                    sitio.center() + QPointF(e.ancho * 0.35, 0),
+                                    sitio.center() + QPointF(e.ancho * 0.12, 0),
+                                    sitio.center() + QPointF(e.ancho * 0.12, e.alto * 0.45),
+                                    sitio.center() + QPointF(-e.ancho * 0.12, e.alto * 0.45),
+                                    sitio.center() + QPointF(-e.ancho * 0.12, 0),
+                                    sitio.center() + QPointF(-e.ancho * 0.35, 0)});
+            pintor.setPen(QPen(Qt::black, 30));
+            pintor.setBrush(Qt::white);
+            pintor.drawPolygon(flecha);
+        }
+    }
+}

@@ -1,0 +1,42 @@
+#pragma once
+// La vista de una sesión de ejercicios: pinta lo que el motor dice, a pantalla completa,
+// con el área de 9600 × 7200 twips escalada y centrada y el resto del color de pantalla
+// del entorno. Avanza el motor una vez por imagen mostrada y le pasa las teclas.
+#include "exercises/MotorDeEjercicios.h"
+
+#include <QHash>
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+// Lo que ocupa el área de ejercicios en una pantalla de ese tamaño (proporción 4:3).
+QRectF ÁreaEnPantalla(const QSizeF& pantalla);
+
+class VistaDeEjercicio : public QWidget {
+public:
+    // cargaDibujo: del nombre guardado al dibujo; sin función, de RutaDibujos.
+    using CargaDibujo = std::function<QPixmap(const QString&)>;
+    explicit VistaDeEjercicio(MotorDeEjercicios& motor, CargaDibujo carga = {}, QWidget* padre = nullptr);
+
+    // Nombres de los dibujos que no se pudieron cargar (para el educador, al cerrar).
+    const QStringList& dibujosQueFaltan() const { return faltan_; }
+
+    // Se llama una vez, cuando la sesión ha acabado y no queda nada que sonar.
+    std::function<void()> alTerminar;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void keyPressEvent(QKeyEvent* evento) override;
+
+private:
+    void imagen();
+    const QPixmap& dibujo(const QString& nombre);
+
+    MotorDeEjercicios& motor_;
+    CargaDibujo carga_;
+    QHash<QString, QPixmap> dibujos_;
+    QStringList faltan_;
+    QTimer reloj_;
+};
