@@ -65,12 +65,20 @@ void VentanaDeEventos::CreaControlesDeEventos() {
     Label4->setBuddy(labTiempoEventoFracaso);
     Label8->setBuddy(labFrecuenciaDeUso);
 
-    const std::tuple<QLabel*, BotónDeGiro*, int> pares[] = {
-        {labVariosÉxitos, spiVariosÉxitos, MínimoVariosÉxitos},
-        {labMuchosÉxitos, spiMuchosÉxitos, MínimoMuchosÉxitos},
-        {labTiempoEventoFracaso, spiTiempoEventoFracaso, MínimoTiempoEventoFracaso},
-        {labFrecuenciaDeUso, spiFrecuenciaDeUso, MínimoFrecuenciaAVI}};
-    for (const auto& [etiqueta, giro, mínimo] : pares) {
+    struct Par {
+        QLabel* etiqueta;
+        BotónDeGiro* giro;
+        int mínimo;
+    };
+    const Par pares[] = {{labVariosÉxitos, spiVariosÉxitos, MínimoVariosÉxitos},
+                         {labMuchosÉxitos, spiMuchosÉxitos, MínimoMuchosÉxitos},
+                         {labTiempoEventoFracaso, spiTiempoEventoFracaso, MínimoTiempoEventoFracaso},
+                         {labFrecuenciaDeUso, spiFrecuenciaDeUso, MínimoFrecuenciaAVI}};
+    for (const Par& par : pares) {
+        // Copias, no los campos del par: se guardan en las lambdas.
+        QLabel* const etiqueta = par.etiqueta;
+        BotónDeGiro* const giro = par.giro;
+        const int mínimo = par.mínimo;
         giros_.append({etiqueta, mínimo});
         const QString nombre = giro->objectName();
         giro->AlSubir([this, etiqueta, mínimo, nombre] {
