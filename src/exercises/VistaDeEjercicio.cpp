@@ -30,9 +30,18 @@ VistaDeEjercicio::VistaDeEjercicio(MotorDeEjercicios& motor, CargaDibujo carga, 
 }
 
 void VistaDeEjercicio::imagen() {
+    // Mientras algo suena esperando, el bucle de la espera sigue dando imágenes: se pinta,
+    // pero el motor no avanza dentro de su propio paso.
+    if (avanzando_) {
+        update();
+        return;
+    }
+    avanzando_ = true;
     motor_.Avanza();
     update();
-    if (motor_.terminada() && !motor_.Avanza()) {
+    const bool acabó = motor_.terminada() && !motor_.Avanza();
+    avanzando_ = false;
+    if (acabó) {
         reloj_.stop();
         if (alTerminar) alTerminar();
     }
