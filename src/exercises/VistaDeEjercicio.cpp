@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPolygonF>
+#include <QScreen>
 
 QRectF ÁreaEnPantalla(const QSizeF& pantalla) {
     const double escala = std::min(pantalla.width() / AnchoDelÁrea, pantalla.height() / AltoDelÁrea);
@@ -45,6 +46,13 @@ void VistaDeEjercicio::imagen() {
         reloj_.stop();
         if (alTerminar) alTerminar();
     }
+}
+
+void VistaDeEjercicio::showEvent(QShowEvent* evento) {
+    // Una imagen por refresco de la pantalla en que sale.
+    if (const QScreen* pantalla = screen(); pantalla && pantalla->refreshRate() >= 20)
+        reloj_.setInterval(std::max(1, qRound(1000.0 / pantalla->refreshRate())));
+    QWidget::showEvent(evento);
 }
 
 void VistaDeEjercicio::keyPressEvent(QKeyEvent* evento) {

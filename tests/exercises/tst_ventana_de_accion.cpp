@@ -8,6 +8,7 @@
 #include "common/Globales.h"
 #include "common/Sonido.h"
 #include "database/BaseDeDatos.h"
+#include "exercises/VentanaDeAcción.h"
 #include "exercises/frmAcción.h"
 #include "settings/FicheroINI.h"
 
@@ -60,7 +61,8 @@ struct SesiónDePrueba {
     std::unique_ptr<frmAcción> ventana;
     qint64 alumno = 0;
 
-    bool Prepara() {
+    // Sin ventana, para abrirla con la orden del programa.
+    bool Prepara(bool conVentana = true) {
         if (!entorno.válido()) return false;
         entorno.CreaFichero();
         bd = std::make_unique<BaseDeDatos>(BaseDeDatosActual);
@@ -93,6 +95,7 @@ struct SesiónDePrueba {
             if (!EscribeWAVMarcado(QDir(RutaSonidos).filePath(nombre), 1)) return false;
         }
 
+        if (!conVentana) return true;
         opciones = LeeOpcionesDeEventos(*bd, QStringLiteral("LUCÍA"));
         DatosDeLaSesión datos = LeeDatosDeLaSesión(*bd, opciones, {"Perro"}, {}, {1}, VozActiva);
         ventana = std::make_unique<frmAcción>(*bd, std::move(datos), opciones, VozActiva);
@@ -101,16 +104,20 @@ struct SesiónDePrueba {
 
     MotorDeEjercicios& motor() { return ventana->motor(); }
 
-    // Imágenes hasta que la pieza espera las teclas o la ventana se ha cerrado; el reloj
-    // salta las esperas.
-    void Corre() {
+    // Una imagen; el reloj salta las esperas.
+    static void Imagen(frmAcción& v, RelojDePrueba& reloj) {
+        reloj.monótono += v.motor().MilisegundosDeEspera();
+        v.vista().imagen();
+    }
+    // Imágenes hasta que la pieza espera las teclas o la ventana se ha cerrado.
+    static void Corre(frmAcción& v, RelojDePrueba& reloj) {
         for (int vueltas = 0; vueltas < 100000; ++vueltas) {
-            dobles.reloj.monótono += motor().MilisegundosDeEspera();
-            ventana->vista().imagen();
-            if (motor().esperandoTeclas() || !ventana->isVisible()) return;
+            Imagen(v, reloj);
+            if (v.motor().esperandoTeclas() || !v.isVisible()) return;
         }
         QFAIL("la sesión no llega a esperar teclas");
     }
+    void Corre() { Corre(*ventana, dobles.reloj); }
 
     QStringList Sonados() const {
         QStringList t;
@@ -130,6 +137,9 @@ private slots:
     void unAciertoConLasTeclas();
     void escapeAcabaElPeriodo_data();
     void escapeAcabaElPeriodo();
+    void lasTeclasDuranteLaVozEsperan();
+    void loQueFallaSeAnotaSinCuadros();
+    void alCerrarLoVeElEducador();
 };
 
 void PruebaVentanaDeAccion::pantallaCompletaConElAreaCentrada_data() {
@@ -225,7 +235,6 @@ void PruebaVentanaDeAccion::escapeAcabaElPeriodo() {
     QVERIFY(s.Prepara());
     s.ventana->show();
     s.Corre();
-    // Una tecla pulsada mientras se espera a la voz llega después, en su orden.
     if (conLaTecla)
         QTest::keyClick(&s.ventana->vista(), Qt::Key_Escape);
     else
@@ -238,6 +247,74 @@ void PruebaVentanaDeAccion::escapeAcabaElPeriodo() {
     QCOMPARE(s.Sonados().last(), QStringLiteral("FIN.WAV"));
     // Sin intentos acabados no se escribe ninguna fila.
     QCOMPARE(Cuenta(QStringLiteral("DatosEstadísticos")), 0);
+}
+
+void PruebaVentanaDeAccion::lasTeclasDuranteLaVozEsperan() {
+    SesiónDePrueba s;
+    QVERIFY(s.Prepara());
+    s.ventana->show();
+    // Mientras suena la instrucción, la espera sigue dando imágenes y el alumno pulsa.
+    int durante = -1, antes = -1;
+    s.multimedia.audio.alReproducir = [&s, &durante, &antes](const SonidoReproducido& r) {
+        if (Sonado(r) != QLatin1String("F17+PERRO") || antes >= 0) return;
+        antes = s.motor().Elemento(s.motor().pieza())->top;
+        QTest::keyClick(&s.ventana->vista(), Qt::Key_Up);
+        for (int i = 0; i < 5; ++i) SesiónDePrueba::Imagen(*s.ventana, s.dobles.reloj);
+        QTest::keyClick(&s.ventana->vista(), Qt::Key_Up);
+        QTest::keyClick(&s.ventana->vista(), Qt::Key_Left);
+        for (int i = 0; i < 5; ++i) SesiónDePrueba::Imagen(*s.ventana, s.dobles.reloj);
+        durante = s.motor().Elemento(s.motor().pieza())->top;
+    };
+    s.Corre();
+    QVERIFY(antes > 0);
+    QCOMPARE(durante, antes);  // nada se ha movido ni juzgado mientras hablaba
+    const int left = s.motor().Elemento(s.motor().pieza())->left;
+    // Después, una tecla por imagen y en su orden: arriba, arriba, izquierda.
+    QList<QPoint> posiciones;
+    for (int i = 0; i < 3; ++i) {
+        SesiónDePrueba::Imagen(*s.ventana, s.dobles.reloj);
+        const auto* pieza = s.motor().Elemento(s.motor().pieza());
+        posiciones.append({pieza->left, pieza->top});
+    }
+    QCOMPARE(posiciones, (QList<QPoint>{{left, antes - 500}, {left, antes - 1000}, {left - 500, antes - 1000}}));
+}
+
+void PruebaVentanaDeAccion::loQueFallaSeAnotaSinCuadros() {
+    SesiónDePrueba s;
+    QVERIFY(s.Prepara());
+    s.multimedia.audio.resultado = ResultadoReproducción::Fallo;
+    QVERIFY(QFile::remove(QDir(RutaDibujos).filePath("PERRO.BMP")));
+    s.ventana->show();
+    s.Corre();
+    s.ventana->vista().grab();
+    QVERIFY(s.motor().esperandoTeclas());
+    QVERIFY(s.dobles.avisos.mensajes.isEmpty());
+    QVERIFY(s.dobles.avisos.pitidos == 0);
+    const QStringList incidencias = s.ventana->Incidencias();
+    QVERIFY2(incidencias.contains(textoErrorAlReproducirSonido + " INICIO.WAV"), qPrintable(incidencias.join('|')));
+    QVERIFY2(incidencias.contains("No se ha podido cargar el dibujo PERRO.BMP"), qPrintable(incidencias.join('|')));
+}
+
+void PruebaVentanaDeAccion::alCerrarLoVeElEducador() {
+    SesiónDePrueba s;
+    QVERIFY(s.Prepara(false));
+    s.multimedia.audio.resultado = ResultadoReproducción::Fallo;
+    bool enPantalla = false;
+    s.dobles.presentador.manejador = [&s, &enPantalla](QDialog* d) {
+        auto& v = *static_cast<frmAcción*>(d);
+        v.show();
+        SesiónDePrueba::Corre(v, s.dobles.reloj);
+        enPantalla = v.motor().esperandoTeclas() && s.dobles.avisos.mensajes.isEmpty();
+        QTest::keyClick(&v.vista(), Qt::Key_Escape);
+        SesiónDePrueba::Corre(v, s.dobles.reloj);
+        return v.result();
+    };
+    MuestraVentanaDeAcción(nullptr, QStringLiteral("LUCÍA"), {"Perro"}, {}, {1});
+    QCOMPARE(s.dobles.presentador.ventanas, QStringList{QStringLiteral("frmAcción")});
+    QVERIFY(enPantalla);
+    QCOMPARE(s.dobles.avisos.mensajes.size(), 1);
+    QVERIFY(s.dobles.avisos.mensajes[0].texto.contains(textoErrorAlReproducirSonido + " INICIO.WAV"));
+    QVERIFY(s.dobles.avisos.mensajes[0].texto.contains(textoErrorAlReproducirSonido + " FIN.WAV"));
 }
 
 QTEST_MAIN(PruebaVentanaDeAccion)
