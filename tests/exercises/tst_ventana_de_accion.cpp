@@ -60,6 +60,7 @@ struct SesiónDePrueba {
     OpcionesDeEventos opciones;
     std::unique_ptr<frmAcción> ventana;
     qint64 alumno = 0;
+    int plazo = 0;  // segundos que cuentan como fracaso; 0, sin plazo
 
     // Sin ventana, para abrirla con la orden del programa.
     bool Prepara(bool conVentana = true) {
@@ -78,7 +79,7 @@ struct SesiónDePrueba {
         alumno = Alta(QStringLiteral("Alumnos"),
                       {{"Nombre", "LUCÍA"}, {"Ejercicio", 0}, {"Entorno", ent}, {"Dibujos", 1}, {"Masculino", false},
                        {"VariosÉxitos", 3}, {"MuchosÉxitos", 5}, {"UsarAVI", false}, {"FrecuenciaAVI", 0},
-                       {"NombreDePila", "Lucía"}, {"UsarTiempoEnEventoFracaso", false}, {"TiempoEventoFracaso", 0}});
+                       {"NombreDePila", "Lucía"}, {"UsarTiempoEnEventoFracaso", plazo > 0}, {"TiempoEventoFracaso", plazo}});
         Alta(QStringLiteral("Dibujos"), {{"Nombre", "Perro"}, {"Fichero", "PERRO.BMP"}, {"Letrero", "perro"},
                                          {"Masculino", true}, {"Singular", true}, {"Persona", false}});
         if (!EscribeImagen(QDir(RutaDibujos).filePath("PERRO.BMP"), "BMP", 24, 24, QColor(kRojo))) return false;
@@ -90,7 +91,7 @@ struct SesiónDePrueba {
         }
         Alta(QStringLiteral("PalabrasDigitalizadas"), {{"Palabra", "Perro"}, {"Voz", 1}, {"Fichero", "PERRO.WAV"}});
         Alta(QStringLiteral("PalabrasDigitalizadas"), {{"Palabra", "LUCÍA"}, {"Voz", 1}, {"Fichero", "LUCIA.WAV"}});
-        for (const auto& [nombre, evento] : {std::pair{"INICIO.WAV", 0}, {"EXITO.WAV", 2}, {"FIN.WAV", 6}}) {
+        for (const auto& [nombre, evento] : {std::pair{"INICIO.WAV", 0}, {"EXITO.WAV", 2}, {"FRACASO.WAV", 5}, {"FIN.WAV", 6}}) {
             Alta(QStringLiteral("Sonidos"), {{"Nombre", nombre}, {"Evento", evento}});
             if (!EscribeWAVMarcado(QDir(RutaSonidos).filePath(nombre), 1)) return false;
         }
@@ -135,6 +136,7 @@ private slots:
     void pantallaCompletaConElAreaCentrada_data();
     void pantallaCompletaConElAreaCentrada();
     void unAciertoConLasTeclas();
+    void unFracasoPorElPlazo();
     void escapeAcabaElPeriodo_data();
     void escapeAcabaElPeriodo();
     void lasTeclasDuranteLaVozEsperan();
@@ -221,6 +223,29 @@ void PruebaVentanaDeAccion::unAciertoConLasTeclas() {
     QCOMPARE(filas[0].value("Fracasos").toInt(), 0);
     QVERIFY(s.ventana->Incidencias().isEmpty());
     QVERIFY(s.dobles.avisos.mensajes.isEmpty());
+}
+
+void PruebaVentanaDeAccion::unFracasoPorElPlazo() {
+    SesiónDePrueba s;
+    s.plazo = 3;
+    QVERIFY(s.Prepara());
+    s.ventana->show();
+    s.Corre();
+    const QPoint inicio(s.motor().Elemento(s.motor().pieza())->left, s.motor().Elemento(s.motor().pieza())->top);
+    s.dobles.reloj.monótono += 2999;
+    SesiónDePrueba::Imagen(*s.ventana, s.dobles.reloj);
+    QCOMPARE(Cuenta(QStringLiteral("DatosEstadísticos")), 0);
+    s.dobles.reloj.monótono += 1;
+    s.Corre();
+    // El sonido de "Fracaso" sin esperar, la respuesta enseñada y "¡ Inténtalo otra vez!".
+    QCOMPARE(s.Sonados(), (QStringList{"INICIO.WAV", "F32+PERRO", "F17+PERRO", "FRACASO.WAV", "LUCIA+F40"}));
+    QCOMPARE(s.multimedia.audio.reproducidos[3].esperar, false);
+    QCOMPARE(s.motor().ensayosEmpezados(), 1);
+    QCOMPARE(QPoint(s.motor().Elemento(s.motor().pieza())->left, s.motor().Elemento(s.motor().pieza())->top), inicio);
+    const QList<Registro> filas = Filas(QStringLiteral("SELECT Aciertos, Fracasos FROM DatosEstadísticos"));
+    QCOMPARE(filas.size(), 1);
+    QCOMPARE(filas[0].value("Aciertos").toInt(), 0);
+    QCOMPARE(filas[0].value("Fracasos").toInt(), 1);
 }
 
 void PruebaVentanaDeAccion::escapeAcabaElPeriodo_data() {
