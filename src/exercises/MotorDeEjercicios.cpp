@@ -532,6 +532,7 @@ void MotorDeEjercicios::empiezaIntento() {
         inicioIntento_ = servicios().reloj->Ahora();
         inicioTemporizador_ = servicios().reloj->MilisegundosMonótonos();
         intentoEnCurso_ = true;
+        if (oyente_) oyente_->EmpiezaIntento(*this);
     });
 }
 

@@ -118,6 +118,8 @@ public:
     virtual void InicioDeSesión(MotorDeEjercicios&) {}
     // Antes de montar cada ejercicio; ensayosEmpezados cuenta los anteriores.
     virtual void InicioDeEjercicio(MotorDeEjercicios&, int /*ensayosEmpezados*/) {}
+    // La pieza espera las teclas: empieza a contar el tiempo de respuesta.
+    virtual void EmpiezaIntento(MotorDeEjercicios&) {}
     // Tras llevar la pieza a su sitio; inicio es cuando empezó el intento.
     virtual void Éxito(MotorDeEjercicios&, const QDateTime& /*inicio*/) {}
     // Antes de enseñar la solución.

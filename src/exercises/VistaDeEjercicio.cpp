@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPolygonF>
+#include <QScreen>
 
 QRectF ÁreaEnPantalla(const QSizeF& pantalla) {
     const double escala = std::min(pantalla.width() / AnchoDelÁrea, pantalla.height() / AltoDelÁrea);
@@ -30,12 +31,28 @@ VistaDeEjercicio::VistaDeEjercicio(MotorDeEjercicios& motor, CargaDibujo carga, 
 }
 
 void VistaDeEjercicio::imagen() {
+    // Mientras algo suena esperando, el bucle de la espera sigue dando imágenes: se pinta,
+    // pero el motor no avanza dentro de su propio paso.
+    if (avanzando_) {
+        update();
+        return;
+    }
+    avanzando_ = true;
     motor_.Avanza();
     update();
-    if (motor_.terminada() && !motor_.Avanza()) {
+    const bool acabó = motor_.terminada() && !motor_.Avanza();
+    avanzando_ = false;
+    if (acabó) {
         reloj_.stop();
         if (alTerminar) alTerminar();
     }
+}
+
+void VistaDeEjercicio::showEvent(QShowEvent* evento) {
+    // Una imagen por refresco de la pantalla en que sale.
+    if (const QScreen* pantalla = screen(); pantalla && pantalla->refreshRate() >= 20)
+        reloj_.setInterval(std::max(1, qRound(1000.0 / pantalla->refreshRate())));
+    QWidget::showEvent(evento);
 }
 
 void VistaDeEjercicio::keyPressEvent(QKeyEvent* evento) {

@@ -26,12 +26,16 @@ public:
     // Se llama una vez, cuando la sesión ha acabado y no queda nada que sonar.
     std::function<void()> alTerminar;
 
+    // Una imagen mostrada: un paso del motor y pintar. La llama el reloj de la vista (y
+    // las pruebas, imagen a imagen).
+    void imagen();
+
 protected:
     void paintEvent(QPaintEvent*) override;
     void keyPressEvent(QKeyEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
 
 private:
-    void imagen();
     const QPixmap& dibujo(const QString& nombre);
 
     MotorDeEjercicios& motor_;
@@ -39,4 +43,5 @@ private:
     QHash<QString, QPixmap> dibujos_;
     QStringList faltan_;
     QTimer reloj_;
+    bool avanzando_ = false;
 };

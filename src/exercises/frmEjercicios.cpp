@@ -1,5 +1,6 @@
 #include "exercises/frmEjercicios.h"
 
+#include "exercises/VentanaDeAcción.h"
 #include "pupils/frmAlumno.h"
 
 #include "common/Errores.h"
@@ -36,13 +37,16 @@ void Avisa(const QString& texto) {
     Mensaje(texto, vbExclamation);
 }
 
-// ---- Las ventanas que abre ésta (la de la acción, la pantalla del alumno, aún no está).
+// ---- Las ventanas que abre ésta.
 
 // La ventana del alumno sobre el alumno dado.
 void AbreVentanaDelAlumno(QWidget* padre, const QString& alumno) { MuestraVentanaDatosDeAlumnos(padre, alumno); }
 
 // La ventana de la acción, a pantalla completa, con lo que deja SesiónElegida.
-void AbreVentanaDeAcción(QWidget* /*padre*/) { AvisaVentanaNoDisponible(QStringLiteral("frmAcción")); }
+void AbreVentanaDeAcción(QWidget* padre) {
+    MuestraVentanaDeAcción(padre, SesiónElegida.alumno.nombre, SesiónElegida.elementos, SesiónElegida.grupos,
+                           SesiónElegida.ejercicios);
+}
 
 // Lo más que se enumera de lo que falta en un solo mensaje.
 constexpr int MáximoDeFaltasEnElMensaje = 15;

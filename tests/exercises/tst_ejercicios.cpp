@@ -45,9 +45,6 @@ void EligeLibros(QWidget& v, const QStringList& libros) {
     }
 }
 
-const QString TextoAcciónNoDisponible =
-    QStringLiteral("La ventana \"frmAcción\" todavía no está disponible en esta versión de LUDEX.");
-
 }  // namespace
 
 class PruebaEjercicios : public QObject {
@@ -268,7 +265,8 @@ void PruebaEjercicios::startChecks_data() {
                                  << "Sólo hay  1 dibujo disponible cuando se necesitan al menos  3.";
     QTest::newRow("tres de cuatro") << "" << 4 << "Animales"
                                     << "Sólo hay  3 dibujos disponibles cuando se necesitan al menos  4.";
-    QTest::newRow("todo en orden") << "" << 3 << "Animales" << TextoAcciónNoDisponible;
+    // Todo en orden: ningún aviso, se abre la ventana del alumno.
+    QTest::newRow("todo en orden") << "" << 3 << "Animales" << QString();
 }
 
 void PruebaEjercicios::startChecks() {
@@ -286,10 +284,16 @@ void PruebaEjercicios::startChecks() {
     EligeLibros(v, {libro});
     QVERIFY(Botón(v, "cmdRealizarEjercicios")->isEnabled());
     Botón(v, "cmdRealizarEjercicios")->click();
-    QCOMPARE(s_->avisos.textos(), QStringList{aviso});
-    QCOMPARE(s_->avisos.mensajes.first().estilo, int(vbExclamation));
-    QCOMPARE(s_->avisos.pitidos, 1);
-    if (aviso == TextoAcciónNoDisponible) {
+    if (aviso.isEmpty()) {
+        QVERIFY(s_->avisos.textos().isEmpty());
+        QCOMPARE(s_->presentador.ventanas, QStringList{QStringLiteral("frmAcción")});
+    } else {
+        QCOMPARE(s_->avisos.textos(), QStringList{aviso});
+        QCOMPARE(s_->avisos.mensajes.first().estilo, int(vbExclamation));
+        QCOMPARE(s_->avisos.pitidos, 1);
+        QVERIFY(s_->presentador.ventanas.isEmpty());
+    }
+    if (aviso.isEmpty()) {
         QCOMPARE(SesiónElegida.alumno.nombre, QStringLiteral("Ana"));
         QCOMPARE(SesiónElegida.etapa, QStringLiteral("I ( 1 )"));
         QCOMPARE(SesiónElegida.tipoDeMaterial, QStringLiteral("Dibujo"));
@@ -322,8 +326,8 @@ void PruebaEjercicios::missingFilesAskTheEducator() {
     s_->avisos.limpia();
     s_->avisos.respuestas.enqueue(vbYes);
     Botón(v, "cmdRealizarEjercicios")->click();
-    QCOMPARE(s_->avisos.textos().size(), 2);
-    QCOMPARE(s_->avisos.textos().last(), TextoAcciónNoDisponible);
+    QCOMPARE(s_->avisos.textos().size(), 1);
+    QCOMPARE(s_->presentador.ventanas, QStringList{QStringLiteral("frmAcción")});
     QCOMPARE(SesiónElegida.elementos, (QStringList{"gato", "perro"}));
     QCOMPARE(SesiónElegida.ficherosQueFaltan,
              (QStringList{"Frase tipo 21: fichero F21.WAV", "Dibujo PEZ: fichero PEZ.BMP"}));
