@@ -481,3 +481,12 @@ int ActualizaEsquema(BaseDeDatos& bd) {
     transacción.Confirma();
     return VersiónDelEsquema;
 }
+
+const QList<TablaDelEsquema>& TablasDeLosPasos() {
+    static const QList<TablaDelEsquema> tablas{
+        {TablaDeAccesoPorPulsador, false,
+         {Largo(QStringLiteral("Alumno")), Octeto(QStringLiteral("Modo")), Entero(QStringLiteral("Pausa")),
+          Entero(QStringLiteral("Espera"))},
+         {}}};
+    return tablas;
+}

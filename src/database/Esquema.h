@@ -73,6 +73,8 @@ inline const QString TablaDeÍndices = QStringLiteral("LUDEX_Índices");
 // Tablas que trajo un paso de versión: no son de las 19 y un fichero anterior no las tiene
 // hasta que se abre con esta versión.
 inline const QString TablaDeAccesoPorPulsador = QStringLiteral("AccesoPorPulsador");
+// Sus descripciones, para quien copia tabla a tabla (la reparación).
+const QList<TablaDelEsquema>& TablasDeLosPasos();
 
 // Lleva la base de datos abierta de la versión de su fichero a VersiónDelEsquema, paso a
 // paso y todo en una transacción. Un fichero sin versión (no es de LUDEX) o de una
