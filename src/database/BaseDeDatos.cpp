@@ -2,6 +2,7 @@
 
 #include "common/Comparación.h"
 #include "common/Globales.h"
+#include "database/Esquema.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -391,6 +392,15 @@ void BaseDeDatos::AbreConexión(const QString& ruta, bool crear) {
     } catch (...) {
         Cierra();
         throw;
+    }
+    if (!crear) {
+        // Un fichero de una versión anterior recibe aquí lo que le falta. Si no se puede
+        // escribir en él (sólo lectura, disco lleno) se abre igual: lo que traen los pasos
+        // se lee como ausente.
+        try {
+            ActualizaEsquema(*this);
+        } catch (const ErrorLudex&) {
+        }
     }
 }
 

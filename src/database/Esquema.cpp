@@ -10,6 +10,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <iterator>
+
 namespace {
 
 // Longitudes fijas por clase de campo.
@@ -372,15 +374,33 @@ void CreaTabla(BaseDeDatos& bd, int númeroDeCampos, int númeroDeÍndices, cons
 
 namespace {
 
+// Versión 2: la forma de mover la pieza de cada alumno que no usa las flechas. Una fila
+// por alumno; sin fila, con las flechas.
+void PasoAccesoPorPulsador(BaseDeDatos& bd) {
+    bd.Ejecuta(QStringLiteral("CREATE TABLE IF NOT EXISTS ") + Entrecomilla(TablaDeAccesoPorPulsador) +
+               QStringLiteral(" (\"Alumno\" INTEGER NOT NULL PRIMARY KEY, \"Modo\" TINYINT NOT NULL DEFAULT 0,"
+                              " \"Pausa\" SMALLINT NOT NULL DEFAULT 10, \"Espera\" SMALLINT NOT NULL DEFAULT 30)"));
+}
+
+// Paso i: de la versión i a la i + 1.
+using PasoDeVersión = void (*)(BaseDeDatos&);
+const PasoDeVersión pasosDeVersión[] = {nullptr, PasoAccesoPorPulsador};
+static_assert(std::size(pasosDeVersión) == VersiónDelEsquema, "un paso por versión");
+
+void AplicaPasos(BaseDeDatos& bd, int desde) {
+    for (int v = desde; v < VersiónDelEsquema; ++v) pasosDeVersión[v](bd);
+    bd.Ejecuta(QStringLiteral("PRAGMA user_version = %1").arg(VersiónDelEsquema));
+}
+
 void CreaTablasDelEsquema(const QString& ruta) {
     BaseDeDatos bd;
     bd.Crea(ruta);
     {
         Transacción transacción(bd);
-        bd.Ejecuta(QStringLiteral("PRAGMA user_version = %1").arg(VersiónDelEsquema));
         CreaTablaDeÍndices(bd);
         CreaTablaDeConsultas(bd);
         for (const auto& l : llamadas) CreaTabla(bd, l.campos, l.índices, QString::fromUtf16(l.nombre), l.contador);
+        AplicaPasos(bd, 1);
         transacción.Confirma();
     }
     bd.Cierra();
@@ -451,4 +471,22 @@ void PreparaBaseDeDatosNueva(const QString& ruta) {
         BorraFicheroDeBaseDeDatos(ruta);
         throw;
     }
+}
+
+int ActualizaEsquema(BaseDeDatos& bd) {
+    const int versión = bd.VersiónDelFichero();
+    if (versión < 1 || versión >= VersiónDelEsquema) return versión;
+    Transacción transacción(bd);
+    AplicaPasos(bd, versión);
+    transacción.Confirma();
+    return VersiónDelEsquema;
+}
+
+const QList<TablaDelEsquema>& TablasDeLosPasos() {
+    static const QList<TablaDelEsquema> tablas{
+        {TablaDeAccesoPorPulsador, false,
+         {Largo(QStringLiteral("Alumno")), Octeto(QStringLiteral("Modo")), Entero(QStringLiteral("Pausa")),
+          Entero(QStringLiteral("Espera"))},
+         {}}};
+    return tablas;
 }

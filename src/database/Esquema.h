@@ -65,9 +65,21 @@ struct ConsultaDelEsquema {
     QString sql;         // SQL de SQLite con marcadores :Nombre sin acentos
 };
 
-inline constexpr int VersiónDelEsquema = 1;
+// 1: las 19 tablas. 2: AccesoPorPulsador.
+inline constexpr int VersiónDelEsquema = 2;
 inline const QString TablaDeConsultas = QStringLiteral("LUDEX_Consultas");
 inline const QString TablaDeÍndices = QStringLiteral("LUDEX_Índices");
+
+// Tablas que trajo un paso de versión: no son de las 19 y un fichero anterior no las tiene
+// hasta que se abre con esta versión.
+inline const QString TablaDeAccesoPorPulsador = QStringLiteral("AccesoPorPulsador");
+// Sus descripciones, para quien copia tabla a tabla (la reparación).
+const QList<TablaDelEsquema>& TablasDeLosPasos();
+
+// Lleva la base de datos abierta de la versión de su fichero a VersiónDelEsquema, paso a
+// paso y todo en una transacción. Un fichero sin versión (no es de LUDEX) o de una
+// versión más moderna se deja como está. Devuelve la versión en que queda.
+int ActualizaEsquema(BaseDeDatos& bd);
 
 // Las 19 tablas, en el orden de creación.
 const QList<TablaDelEsquema>& TablasDelEsquema();

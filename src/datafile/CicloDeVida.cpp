@@ -903,7 +903,8 @@ QSet<qint64> FilasSegúnLosÍndices(const BaseDeDatos& origen, const QString& ta
 // ellos, cada vez más lejos. Devuelve lo que no se pudo leer, por tablas.
 QList<FilasPerdidas> RecuperaFilas(const BaseDeDatos& origen, BaseDeDatos& destino) {
     QList<FilasPerdidas> perdidas;
-    for (const TablaDelEsquema& tabla : TablasDelEsquema()) {
+    // También las de los pasos de versión: la copia nueva ya las tiene.
+    for (const TablaDelEsquema& tabla : TablasDelEsquema() + TablasDeLosPasos()) {
         const QString nombreSQL = QLatin1Char('"') + tabla.nombre + QLatin1Char('"');
         QStringList columnas;
         try {

@@ -159,6 +159,10 @@ bool MotorDeEjercicios::Avanza() {
         vuelca();
         return true;
     }
+    if (esperandoTeclas() && pasoDelPulsador()) {
+        vuelca();
+        return true;
+    }
     if (esperandoTeclas() && datos_.alumno.usarTiempoEnEventoFracaso &&
         datos_.alumno.tiempoEventoFracaso > 0 &&
         servicios().reloj->MilisegundosMonótonos() - inicioTemporizador_ >=
@@ -207,6 +211,7 @@ QList<ElementoEnPantalla> MotorDeEjercicios::Elementos() const {
     // La pieza se pinta encima de todo.
     std::stable_partition(lista.begin(), lista.end(),
                           [this](const ElementoEnPantalla& e) { return e.id != pieza_; });
+    añadeResalte(lista);
     return lista;
 }
 
@@ -533,6 +538,7 @@ void MotorDeEjercicios::empiezaIntento() {
         inicioTemporizador_ = servicios().reloj->MilisegundosMonótonos();
         intentoEnCurso_ = true;
         if (oyente_) oyente_->EmpiezaIntento(*this);
+        ++intentosDelMotor_;
     });
 }
 
@@ -678,6 +684,7 @@ void MotorDeEjercicios::montaFaseDeTarjetas(int tipo) {
 // ---------------------------------------------------------------- teclas y juicio
 
 void MotorDeEjercicios::mueve(int tecla) {
+    if (teclaDePulsador(tecla)) return;
     auto& e = el(pieza_);
     const double w = e.ancho, h = e.alto;
     enum { Izquierda = 0x01000012, Arriba = 0x01000013, Derecha = 0x01000014, Abajo = 0x01000015,

@@ -4,6 +4,7 @@
 // ventana pinta lo que dice Elementos() y llama a Avanza() una vez por imagen mostrada;
 // las pruebas lo llevan tecla a tecla.
 #include "exercises/DisposiciónDelMotor.h"
+#include "options/AccesoPorPulsador.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -57,6 +58,7 @@ struct AlumnoDelMotor {
     QString palabraDelNombre; // fichero de su nombre con la voz activa
     bool usarTiempoEnEventoFracaso = false;
     int tiempoEventoFracaso = 0; // segundos
+    OpciónDePulsador pulsador;   // LeeAccesoPorPulsador; sin pulsador, sólo flechas
 };
 
 struct EntornoDelMotor {
@@ -129,7 +131,8 @@ public:
 
 // Un dibujo o una tarjeta sobre el área de 9600 × 7200 twips.
 struct ElementoEnPantalla {
-    enum Clase { Imagen, Tarjeta };
+    // Resalte: el marco del sitio al que va la pieza con el pulsador (sólo el borde).
+    enum Clase { Imagen, Tarjeta, Resalte };
     int id = 0;
     Clase clase = Imagen;
     bool visible = false;
@@ -157,6 +160,17 @@ public:
     bool Avanza();
     // Lo que los oyentes piden que suene en este punto de la secuencia.
     void Pide(const PeticiónDeSonido& petición);
+
+    // Acceso por pulsador (AlumnoDelMotor::pulsador). Con dos pulsadores, Espacio lleva la
+    // pieza al sitio siguiente y lo resalta; Intro, o Espacio mantenido la pausa, la suelta
+    // allí. Con uno, el resalte pasa solo de sitio en sitio tras la espera y Espacio o
+    // Intro sueltan. Las flechas siguen valiendo. Quien pinta manda también las teclas
+    // soltadas (sin las repeticiones automáticas de Espacio), como se pulsan.
+    void SueltaTecla(int tecla);
+    // Ids de los sitios a los que puede ir la pieza en este intento, en el orden del paso.
+    QList<int> CandidatosDePulsador() const;
+    // Id del sitio resaltado; -1 si no hay.
+    int CandidatoResaltado() const;
 
     // Lo que se ve.
     QList<ElementoEnPantalla> Elementos() const;  // visibles, en orden de pintado
@@ -188,6 +202,7 @@ public:
     static constexpr int IdPuntero = 200;
     static constexpr int IdPortada1 = 201;
     static constexpr int IdPortada2 = 202;
+    static constexpr int IdResalte = 203;
 
 private:
     struct Paso {
@@ -248,6 +263,24 @@ private:
     void fallo();
     void siguientePieza();
     void termina();
+
+    // Acceso por pulsador (PulsadorDelMotor.cpp).
+    bool teclaDePulsador(int tecla);  // cierto si era suya
+    bool pasoDelPulsador();           // lo que toca por el reloj; cierto si hizo algo
+    void pulsadorAlDía();
+    void resaltaSiguiente();
+    void sueltaEnElResaltado();
+    void acercaYJuzga(int x, int y);
+    void añadeResalte(QList<ElementoEnPantalla>& lista) const;
+    struct EstadoDelPulsador {
+        int intento = -1;           // intentosDelMotor_ al que se refiere
+        int resaltado = -1;         // id del sitio
+        bool espacioPulsado = false;
+        qint64 pulsadoDesde = 0;
+        qint64 próximoPaso = 0;     // del paso automático
+    };
+    EstadoDelPulsador pulsador_;
+    int intentosDelMotor_ = 0;      // sube con cada intento que empieza
 
     DatosDeLaSesión datos_;
     Altavoz* altavoz_;

@@ -56,7 +56,13 @@ void VistaDeEjercicio::showEvent(QShowEvent* evento) {
 }
 
 void VistaDeEjercicio::keyPressEvent(QKeyEvent* evento) {
+    // Espacio mantenido es una sola pulsación larga para el pulsador.
+    if (evento->isAutoRepeat() && evento->key() == Qt::Key_Space) return;
     motor_.Tecla(evento->key());
+}
+
+void VistaDeEjercicio::keyReleaseEvent(QKeyEvent* evento) {
+    if (!evento->isAutoRepeat()) motor_.SueltaTecla(evento->key());
 }
 
 const QPixmap& VistaDeEjercicio::dibujo(const QString& nombre) {
@@ -80,6 +86,15 @@ void VistaDeEjercicio::paintEvent(QPaintEvent*) {
     pintor.setRenderHint(QPainter::SmoothPixmapTransform);
     for (const auto& e : motor_.Elementos()) {
         const QRectF sitio(e.left, e.top, e.ancho, e.alto);
+        if (e.clase == ElementoEnPantalla::Resalte) {
+            // Grueso y en dos colores, para que se vea sobre cualquier fondo.
+            pintor.setBrush(Qt::NoBrush);
+            pintor.setPen(QPen(motor_.ColorDeFondo(), 120));
+            pintor.drawRect(sitio);
+            pintor.setPen(QPen(motor_.ColorDeLetras(), 60));
+            pintor.drawRect(sitio);
+            continue;
+        }
         if (e.clase == ElementoEnPantalla::Tarjeta) {
             pintor.fillRect(sitio, motor_.ColorDeFondo());
             // La letra va en puntos; el área está en twips (20 por punto).

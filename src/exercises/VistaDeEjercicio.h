@@ -34,6 +34,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void keyPressEvent(QKeyEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
+    void keyReleaseEvent(QKeyEvent* evento) override;
 
 private:
     const QPixmap& dibujo(const QString& nombre);

@@ -1,5 +1,7 @@
 #include "exercises/frmAcción.h"
 
+#include "options/AccesoPorPulsador.h"
+
 #include "exercises/VentanaDeAcción.h"
 #include "exercises/VozDeLaAcción.h"
 
@@ -52,6 +54,8 @@ DatosDeLaSesión LeeDatosDeLaSesión(const BaseDeDatos& bd, const OpcionesDeEven
     d.alumno.palabraDelNombre = grabaciones.Palabra(opciones.nombre);
     d.alumno.usarTiempoEnEventoFracaso = opciones.usarTiempoEnEventoFracaso;
     d.alumno.tiempoEventoFracaso = opciones.tiempoEventoFracaso;
+    // El acceso por pulsador del alumno (sin fila, con las flechas sólo).
+    d.alumno.pulsador = LeeAccesoPorPulsador(bd, opciones.alumno);
 
     const QList<Registro> entornos = bd.Selecciona(
         QStringLiteral("SELECT * FROM EntornoDeEjecución WHERE Número = :n"), {{QStringLiteral("n"), entorno}});

@@ -39,6 +39,9 @@ protected:
     static double Número(const QLabel* etiqueta);
 
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    // Un número que se gira (sin escribirse) y su botón de giro, dentro de un marco.
+    QLabel* Número(const QString& nombre, QGroupBox* marco, const QString& descripción);
+    BotónDeGiro* CreaGiro(const QString& nombre, QGroupBox* marco);
 
     QGroupBox* Frame2 = nullptr;
     QLabel* Label2 = nullptr;
@@ -59,8 +62,6 @@ protected:
     BotónDeGiro* spiFrecuenciaDeUso = nullptr;
 
 private:
-    QLabel* Número(const QString& nombre, QGroupBox* marco, const QString& descripción);
-    BotónDeGiro* CreaGiro(const QString& nombre, QGroupBox* marco);
     void Gira(QLabel* etiqueta, int paso, int mínimo);
     struct Giro {
         QLabel* etiqueta;

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -53,6 +54,7 @@ frmPersonalizarEventos::frmPersonalizarEventos(QWidget* padre)
     boxNombre = Combo(QStringLiteral("boxNombre"), QStringLiteral("30"), true, true, Frame1);
     Label1->setBuddy(boxNombre);
     CreaControlesDeEventos();
+    CreaControlesDePulsador();
 
     Coloca(cmdEditar, 240, 240, 1215, 375);
     Coloca(cmdRefrescar, 1440, 240, 1215, 375);
@@ -65,9 +67,18 @@ frmPersonalizarEventos::frmPersonalizarEventos(QWidget* padre)
     ColocaFrame2(true);
     Coloca(Frame4, 240, 3240, 3255, 1335);
     Coloca(Frame3, 3720, 3240, 3255, 1335);
+    Coloca(Frame5, 240, 4800, 6735, 1335);
+    Coloca(Label5, 120, 360, 1095, 255);
+    Coloca(boxModoPulsador, 1320, 330, 4095, 315);
+    Coloca(Label6, 120, 840, 2055, 255);
+    Coloca(labPausaPulsador, 2280, 840, 495, 285);
+    Coloca(spiPausaPulsador, 2760, 840, 195, 285);
+    Coloca(Label7, 3240, 840, 2295, 255);
+    Coloca(labEsperaPulsador, 5640, 840, 495, 285);
+    Coloca(spiEsperaPulsador, 6120, 840, 195, 285);
     QWidget* orden[] = {boxNombre, labVariosÉxitos, labMuchosÉxitos, cheUsarTiempoEnEventoFracaso,
-                        labTiempoEventoFracaso, cheUsarSecuenciasAVI, labFrecuenciaDeUso, cmdEditar,
-                        cmdRefrescar, cmdCerrar, cmdAyuda};
+                        labTiempoEventoFracaso, cheUsarSecuenciasAVI, labFrecuenciaDeUso, boxModoPulsador,
+                        labPausaPulsador, labEsperaPulsador, cmdEditar, cmdRefrescar, cmdCerrar, cmdAyuda};
     for (size_t i = 1; i < std::size(orden); ++i) setTabOrder(orden[i - 1], orden[i]);
     MarcaBotónCancelar(cmdCerrar);
 
@@ -99,6 +110,94 @@ frmPersonalizarEventos::frmPersonalizarEventos(QWidget* padre)
 
 void frmPersonalizarEventos::PonAlumno(const QString& nombre) { boxNombre->setEditText(nombre); }
 
+QString TextoDeDécimas(int décimas) {
+    return QString::number(décimas / 10) + QLatin1Char(',') + QString::number(décimas % 10);
+}
+
+void frmPersonalizarEventos::CreaControlesDePulsador() {
+    Frame5 = Marco(QStringLiteral("Frame5"), QStringLiteral("Acceso por pulsador"));
+    Label5 = Etiqueta(QStringLiteral("Label5"), QStringLiteral("&Modo :"), Frame5);
+    boxModoPulsador = new QComboBox(Frame5);
+    boxModoPulsador->setObjectName(QStringLiteral("boxModoPulsador"));
+    boxModoPulsador->addItems({QStringLiteral("Sin pulsador: sólo las flechas"),
+                               QStringLiteral("Dos pulsadores: Espacio pasa, Intro suelta"),
+                               QStringLiteral("Un pulsador: paso automático, Espacio suelta")});
+    boxModoPulsador->setAccessibleName(QStringLiteral("Modo del acceso por pulsador"));
+    Label5->setBuddy(boxModoPulsador);
+    Label6 = Etiqueta(QStringLiteral("Label6"), QStringLiteral("Pausa (segundos) :"), Frame5);
+    Label7 = Etiqueta(QStringLiteral("Label7"), QStringLiteral("Espera (segundos) :"), Frame5);
+    labPausaPulsador = Número(QStringLiteral("labPausaPulsador"), Frame5, QStringLiteral("Pausa del pulsador"));
+    labEsperaPulsador = Número(QStringLiteral("labEsperaPulsador"), Frame5, QStringLiteral("Espera del paso automático"));
+    Label6->setBuddy(labPausaPulsador);
+    Label7->setBuddy(labEsperaPulsador);
+    for (QLabel* e : {Label5, Label6, Label7}) e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    const auto giro = [this](const QString& nombre, QLabel* etiqueta) {
+        BotónDeGiro* g = CreaGiro(nombre, Frame5);
+        g->AlSubir([this, etiqueta, nombre] {
+            EjecutaProtegido(nombre + QStringLiteral("_SpinUp"), [&] { GiraPulsador(etiqueta, +1); });
+        });
+        g->AlBajar([this, etiqueta, nombre] {
+            EjecutaProtegido(nombre + QStringLiteral("_SpinDown"), [&] { GiraPulsador(etiqueta, -1); });
+        });
+        return g;
+    };
+    spiPausaPulsador = giro(QStringLiteral("spiPausaPulsador"), labPausaPulsador);
+    spiEsperaPulsador = giro(QStringLiteral("spiEsperaPulsador"), labEsperaPulsador);
+    connect(boxModoPulsador, &QComboBox::currentIndexChanged, this,
+            Manejador("boxModoPulsador_Click (EVENTOS)", [this] { ActualizaPulsador(); }));
+    PonPulsador({});
+}
+
+void frmPersonalizarEventos::PonPulsador(const OpciónDePulsador& opción) {
+    const OpciónDePulsador o = AcotaAccesoPorPulsador(opción);
+    boxModoPulsador->setCurrentIndex(o.modo);
+    labPausaPulsador->setText(TextoDeDécimas(o.pausa));
+    labEsperaPulsador->setText(TextoDeDécimas(o.espera));
+    ActualizaPulsador();
+}
+
+OpciónDePulsador frmPersonalizarEventos::Pulsador() const {
+    // Siempre con una cifra tras la coma: sin ella, son las décimas.
+    const auto décimas = [](const QLabel* e) { return QString(e->text()).remove(QLatin1Char(',')).toInt(); };
+    return AcotaAccesoPorPulsador({boxModoPulsador->currentIndex(), décimas(labPausaPulsador), décimas(labEsperaPulsador)});
+}
+
+void frmPersonalizarEventos::GiraPulsador(QLabel* etiqueta, int paso) {
+    if (!etiqueta->isEnabled()) return;
+    OpciónDePulsador o = Pulsador();
+    int& v = etiqueta == labPausaPulsador ? o.pausa : o.espera;
+    const int mínimo = etiqueta == labPausaPulsador ? PausaMínimaDePulsador : EsperaMínimaDePulsador;
+    const int máximo = etiqueta == labPausaPulsador ? PausaMáximaDePulsador : EsperaMáximaDePulsador;
+    if (v + paso < mínimo || v + paso > máximo) {
+        Pitido();
+        return;
+    }
+    etiqueta->setText(TextoDeDécimas(v + paso));
+}
+
+void frmPersonalizarEventos::ActualizaPulsador() {
+    // La pausa sirve a los dos modos (cuánto se mantiene Espacio, o el paso automático);
+    // la espera, sólo al de un pulsador.
+    const int modo = boxModoPulsador->currentIndex();
+    for (QWidget* w : std::initializer_list<QWidget*>{Label6, labPausaPulsador, spiPausaPulsador})
+        w->setEnabled(modo != SinPulsador);
+    for (QWidget* w : std::initializer_list<QWidget*>{Label7, labEsperaPulsador, spiEsperaPulsador})
+        w->setEnabled(modo == UnPulsador);
+}
+
+bool frmPersonalizarEventos::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() == QEvent::KeyPress && (objeto == labPausaPulsador || objeto == labEsperaPulsador)) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        if (tecla == Qt::Key_Up || tecla == Qt::Key_Down) {
+            auto* etiqueta = static_cast<QLabel*>(objeto);
+            EjecutaProtegido(etiqueta->objectName() + QStringLiteral("_KeyDown"),
+                             [&] { GiraPulsador(etiqueta, tecla == Qt::Key_Up ? +1 : -1); });
+            return true;
+        }
+    }
+    return VentanaDeEventos::eventFilter(objeto, evento);
+}
+
 void frmPersonalizarEventos::showEvent(QShowEvent* evento) {
     VentanaDeEventos::showEvent(evento);
     if (mostrada_) return;
@@ -117,6 +216,7 @@ void frmPersonalizarEventos::MuestraEventosDelAlumno() {
                         NúmeroDelCampo(r, "FrecuenciaAVI"), NúmeroDelCampo(r, "TiempoEventoFracaso"),
                         r.value(QStringLiteral("UsarAVI")).toBool(),
                         r.value(QStringLiteral("UsarTiempoEnEventoFracaso")).toBool()});
+            PonPulsador(LeeAccesoPorPulsador(bd_, r.value(QStringLiteral("Número")).toLongLong()));
         }
     } catch (const ErrorLudex& e) {
         MuestraErrorFatal(e.descripción(), QStringLiteral("MuestraEventosDelAlumno (EVENTOS)"), e.número());
@@ -137,6 +237,7 @@ void frmPersonalizarEventos::boxNombre_Click() {
 void frmPersonalizarEventos::MuestraValoresPorDefecto() {
     boxNombre->setEditText(QString());
     PonValores(ValoresDeEventosPorDefecto());
+    PonPulsador({});
 }
 
 void frmPersonalizarEventos::cmdRefrescar_Click() {
@@ -169,6 +270,9 @@ void frmPersonalizarEventos::ModificaEventosDelAlumno() {
             return;
         }
         const ValoresDeEventos v = Valores();
+        const qint64 alumno = alumnos_.Actual().value(QStringLiteral("Número")).toLongLong();
+        // Los eventos y el pulsador del alumno, juntos o ninguno.
+        Transacción transacción(bd_);
         // Un número fuera de lo que cabe en el campo (sólo si el fichero de opciones lo
         // traía) lo rechaza la capa de datos con su mensaje.
         alumnos_.Modifica({{QStringLiteral("EducadorMod"), NúmeroEducadorActivo},
@@ -179,6 +283,8 @@ void frmPersonalizarEventos::ModificaEventosDelAlumno() {
                            {QStringLiteral("UsarAVI"), v.usarAVI},
                            {QStringLiteral("TiempoEventoFracaso"), Redondeado(v.tiempoEventoFracaso)},
                            {QStringLiteral("UsarTiempoEnEventoFracaso"), v.usarTiempoEnEventoFracaso}});
+        GuardaAccesoPorPulsador(bd_, alumno, Pulsador());
+        transacción.Confirma();
     } catch (const ErrorLudex& e) {
         MuestraErrorFatal(e.descripción(), QStringLiteral("ModificaEventosDelAlumno (EVENTOS)"), e.número());
     }

@@ -1,8 +1,10 @@
 #pragma once
 // Ventana "Personalizar eventos": los seis valores de los eventos de un alumno (cuándo se
 // premian varios y muchos éxitos, las secuencias AVI y el tiempo del evento error). La
-// abre la ventana de alumnos con el nombre del alumno ya escrito.
+// abre la ventana de alumnos con el nombre del alumno ya escrito. Debajo, el acceso por
+// pulsador del alumno.
 #include "database/BaseDeDatos.h"
+#include "options/AccesoPorPulsador.h"
 #include "options/VentanaDeEventos.h"
 
 class QComboBox;
@@ -17,6 +19,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void MuestraEventosDelAlumno();
@@ -25,6 +28,12 @@ private:
     void ModificaEventosDelAlumno();
     void cmdRefrescar_Click();
     void boxNombre_Click();
+    // Acceso por pulsador.
+    void CreaControlesDePulsador();
+    void PonPulsador(const OpciónDePulsador& opción);
+    OpciónDePulsador Pulsador() const;
+    void GiraPulsador(QLabel* etiqueta, int paso);
+    void ActualizaPulsador();
 
     BaseDeDatos bd_;
     Tabla alumnos_;
@@ -37,7 +46,19 @@ private:
     QGroupBox* Frame1 = nullptr;
     QLabel* Label1 = nullptr;
     QComboBox* boxNombre = nullptr;
+    QGroupBox* Frame5 = nullptr;
+    QLabel* Label5 = nullptr;
+    QComboBox* boxModoPulsador = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* labPausaPulsador = nullptr;
+    BotónDeGiro* spiPausaPulsador = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* labEsperaPulsador = nullptr;
+    BotónDeGiro* spiEsperaPulsador = nullptr;
 };
+
+// Décimas de segundo tal como se enseñan en la ventana: "1,5".
+QString TextoDeDécimas(int décimas);
 
 // Los valores por defecto de los eventos tal como están en LUDEX.INI, ya convertidos.
 ValoresDeEventos ValoresDeEventosPorDefecto();

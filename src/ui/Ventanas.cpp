@@ -72,7 +72,7 @@ QList<DescripciónDeVentana> Inventario() {
         v("frmPassword", "Cambiar contraseña", 6780, 1860, {1480}, "frmDatosDeEducadores"),
         v("frmEntornoDeEjecución", "Entornos de ejecución", 9375, 5310, {1260},
           "mnuEntornoDeEjecución; frmEjercicios"),
-        v("frmPersonalizarEventos", "Personalizar eventos", 7245, 4830, {1150}, "frmAlumno cmdPersonalizarEventos"),
+        v("frmPersonalizarEventos", "Personalizar eventos", 7245, 6330, {1150}, "frmAlumno cmdPersonalizarEventos"),
         v("frmOpcionesPersonalizarEventos", "Opciones: Personalizar eventos", 7215, 3405, {1500},
           "mnuPersonalizarEventos"),
         v("frmOpcionesMiscelánea", "Opciones: Miscelánea", 5460, 1950, {1510}, "mnuMiscelánea"),

@@ -96,7 +96,9 @@ void PruebaEsquema::soloLasTablasDelEsquema() {
         "Dibujos", "Libros", "Alumnos", "DatosEstadísticos", "Contornos", "Letras", "Palabras",
         "Educadores", "EntornoDeEjecución", "Comentarios", "Sonidos", "Voces", "FrasesTipo",
         "PalabrasDigitalizadas", "SecuenciasAVI", "DibujoNoUsadoPorAlumno", "AlumnoNoEmpleaLetra",
-        "AlumnoNoEmpleaPalabra", "DibujoIncluidoEnLibro"};
+        "AlumnoNoEmpleaPalabra", "DibujoIncluidoEnLibro",
+        // y las de los pasos de versión, tras ellas
+        "AccesoPorPulsador"};
     QCOMPARE(tablas, esperadas);
 }
 
@@ -260,7 +262,7 @@ void PruebaEsquema::contadoresEmpiezanEnUno() {
 
 void PruebaEsquema::versionDelEsquema() {
     BaseDeDatos bd(ruta_);
-    QCOMPARE(bd.VersiónDelFichero(), 1);
+    QCOMPARE(bd.VersiónDelFichero(), 2);
 }
 
 void PruebaEsquema::consultasGuardadas() {

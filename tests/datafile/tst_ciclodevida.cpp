@@ -747,6 +747,11 @@ void PruebaCicloDeVida::repairSalvagesDamagedPages() {
     Instalación i;
     QVERIFY(CreaFicheroLUDEX("UNO.LDX"));
     AñadeAlumnos(BaseDeDatosActual, 3000);
+    {
+        // El acceso por pulsador de un alumno, en una tabla que no es de las 19.
+        BaseDeDatos bd(BaseDeDatosActual);
+        bd.Ejecuta("INSERT INTO \"AccesoPorPulsador\" VALUES (1, 2, 15, 40)");
+    }
     CierraBaseDeDatosCompartida();
     // Unas páginas del final, donde están las últimas filas, se estropean.
     const qint64 tamaño = Tamaño(BaseDeDatosActual);
@@ -770,6 +775,9 @@ void PruebaCicloDeVida::repairSalvagesDamagedPages() {
              qPrintable(i.s.avisos.textos().first()));
     QCOMPARE(alumnos.first(), QString("1=ALUMNO 00000 ") + QString(15, QChar('x')));
     QCOMPARE(QDir(RutaBD).entryList(QDir::Files | QDir::Hidden), QStringList({"UNO.MDB"}));
+    const auto pulsador = BaseDeDatos(BaseDeDatosActual).Selecciona("SELECT * FROM \"AccesoPorPulsador\"");
+    QCOMPARE(pulsador.size(), 1);
+    QCOMPARE(pulsador.first().value("Espera").toInt(), 40);
 }
 
 void PruebaCicloDeVida::repairRefusesNonDatabase() {

@@ -191,6 +191,62 @@ struct Prueba {
 
 } // namespace
 
+namespace {
+
+// El acceso por pulsador: cómo se suelta la pieza en el sitio resaltado.
+enum SueltaConPulsador { ConIntro, ConEspacioMantenido, ConUnPulsador };
+
+constexpr int kPausa = 10, kEspera = 25;  // décimas
+
+DatosDeLaSesión ConPulsador(DatosDeLaSesión d, int modo) {
+    d.alumno.pulsador = {modo, kPausa, kEspera};
+    return d;
+}
+
+void Toca(Prueba& p, int tecla) {
+    p.motor->Tecla(tecla);
+    p.motor->SueltaTecla(tecla);
+    p.completa();
+}
+
+// Pasa por los sitios con el pulsador, sin flechas, hasta resaltar el dado.
+bool ResaltaConPulsador(Prueba& p, int destino, int suelta) {
+    for (int i = 0; i < 30 && p.motor->CandidatoResaltado() != destino; ++i) {
+        if (suelta == ConUnPulsador) {
+            p.s.reloj.monótono += kPausa * 100;
+            p.completa();
+        } else {
+            Toca(p, Qt::Key_Space);
+        }
+    }
+    return p.motor->CandidatoResaltado() == destino;
+}
+
+void SueltaConElPulsador(Prueba& p, int suelta) {
+    switch (suelta) {
+    case ConIntro: Toca(p, Qt::Key_Return); break;
+    case ConUnPulsador: Toca(p, Qt::Key_Space); break;
+    default:
+        p.motor->Tecla(Qt::Key_Space);
+        p.completa();
+        p.s.reloj.monótono += kPausa * 100;
+        p.completa();
+        p.motor->SueltaTecla(Qt::Key_Space);
+        p.completa();
+        break;
+    }
+}
+
+// El sitio resaltado, tal como lo da Elementos().
+const ElementoEnPantalla* Resalte(const MotorDeEjercicios& m) {
+    static ElementoEnPantalla r;
+    for (const auto& e : m.Elementos())
+        if (e.clase == ElementoEnPantalla::Resalte) { r = e; return &r; }
+    return nullptr;
+}
+
+} // namespace
+
 class PruebaMotor : public QObject {
     Q_OBJECT
 private slots:
@@ -223,6 +279,12 @@ private slots:
     void inicioDelIntentoParaElTiempoDeRespuesta();
     void vistaAPantallaCompleta_data();
     void vistaAPantallaCompleta();
+    void pulsadorLlevaCadaEnsayoAlExito_data();
+    void pulsadorLlevaCadaEnsayoAlExito();
+    void pulsadorPasaPorLosSitiosEnOrden();
+    void unPulsadorEmpiezaSoloTrasLaEspera();
+    void sinPulsadorEspacioEIntroNoHacenNada();
+    void vistaPintaElResalteYMandaLasSueltas();
 };
 
 void PruebaMotor::medidas_data() {
@@ -727,6 +789,143 @@ void PruebaMotor::vistaAPantallaCompleta() {
     QTest::keyClick(&vista, Qt::Key_Up);
     p.completa();
     QCOMPARE(p.pieza().top, antes - 500);
+}
+
+void PruebaMotor::pulsadorLlevaCadaEnsayoAlExito_data() {
+    ensayosCompletos_data();
+}
+
+void PruebaMotor::pulsadorLlevaCadaEnsayoAlExito() {
+    QFETCH(int, etapa); QFETCH(int, tipo); QFETCH(int, n);
+    QFETCH(int, aciertos);
+    QList<int> azar;
+    for (int i = 0; i < 200; ++i) azar.append((i * 7 + 1) % 3);
+    for (int suelta : {ConIntro, ConEspacioMantenido, ConUnPulsador}) {
+        const int modo = suelta == ConUnPulsador ? UnPulsador : DosPulsadores;
+        Prueba p(ConPulsador(Datos(etapa, {tipo}, n), modo), azar);
+        auto& m = *p.motor;
+        for (int i = 0; i < aciertos; ++i) {
+            const int bueno = p.destinoBueno();
+            QVERIFY(m.CandidatosDePulsador().contains(bueno));
+            QVERIFY2(ResaltaConPulsador(p, bueno, suelta), qPrintable(QStringLiteral("modo %1").arg(suelta)));
+            QCOMPARE(p.oyente.éxitos, i);
+            SueltaConElPulsador(p, suelta);
+            QCOMPARE(p.oyente.éxitos, i + 1);
+            QCOMPARE(p.oyente.fracasos, 0);
+        }
+        // Lo mismo que se oye cuando se lleva con las flechas.
+        QTEST(p.altavoz.frases().join(' '), "dicho");
+    }
+}
+
+void PruebaMotor::pulsadorPasaPorLosSitiosEnOrden() {
+    // Como emparejarTeclaATecla: objetivo 2 (Casa), la pieza en (3802, casa).
+    Prueba p(ConPulsador(Datos(0, {EjEmparejar}, 3), DosPulsadores), {2, 0, 2, 2});
+    auto& m = *p.motor;
+    const QList<int> sitios{MotorDeEjercicios::IdImagen(1), MotorDeEjercicios::IdImagen(2),
+                            MotorDeEjercicios::IdImagen(3)};
+    QCOMPARE(m.CandidatosDePulsador(), sitios);
+    QCOMPARE(m.CandidatoResaltado(), -1);
+    QVERIFY(!Resalte(m));
+    const int casa = p.pieza().top;
+    for (int vuelta = 0; vuelta < 4; ++vuelta) {
+        Toca(p, Qt::Key_Space);
+        const int id = sitios[vuelta % 3];
+        QCOMPARE(m.CandidatoResaltado(), id);
+        // El marco rodea el sitio y la pieza espera alineada con él, a la altura de su casa.
+        const auto* r = Resalte(m);
+        QVERIFY(r);
+        QCOMPARE(r->id, MotorDeEjercicios::IdResalte);
+        QVERIFY(r->left < p.el(id).left && r->top < p.el(id).top);
+        QVERIFY(r->left + r->ancho > p.el(id).left + p.el(id).ancho);
+        QVERIFY(r->top + r->alto > p.el(id).top + p.el(id).alto);
+        QCOMPARE(p.pieza().left, p.el(id).left);
+        QCOMPARE(p.pieza().top, casa);
+        QCOMPARE(p.oyente.éxitos + p.oyente.fracasos, 0);
+    }
+    // Las flechas siguen valiendo y quitan el resalte; Intro sin resalte no suelta.
+    const int left = p.pieza().left;
+    p.pulsa(kArr);
+    QCOMPARE(p.pieza().top, casa - 500);
+    QCOMPARE(p.pieza().left, left);
+    QCOMPARE(m.CandidatoResaltado(), -1);
+    QVERIFY(!Resalte(m));
+    Toca(p, Qt::Key_Return);
+    QCOMPARE(p.pieza().top, casa - 500);
+    // Soltada en un sitio que no es el bueno: un fallo, como con las flechas.
+    Toca(p, Qt::Key_Space);
+    QCOMPARE(m.CandidatoResaltado(), sitios[0]);
+    Toca(p, Qt::Key_Return);
+    QCOMPARE(p.oyente.fracasos, 1);
+    QCOMPARE(p.oyente.éxitos, 0);
+    QCOMPARE(p.altavoz.frases().last(), QString("F"));
+    // El intento siguiente empieza sin resalte y el bueno se acierta.
+    QCOMPARE(m.CandidatoResaltado(), -1);
+    QVERIFY(ResaltaConPulsador(p, sitios[1], ConIntro));
+    Toca(p, Qt::Key_Return);
+    QCOMPARE(p.oyente.éxitos, 1);
+}
+
+void PruebaMotor::unPulsadorEmpiezaSoloTrasLaEspera() {
+    Prueba p(ConPulsador(Datos(0, {EjEmparejar}, 3), UnPulsador), {2, 0, 2, 2});
+    auto& m = *p.motor;
+    // El sitio resaltado tras dejar pasar ms milisegundos sin tocar nada.
+    const auto tras = [&](qint64 ms) {
+        p.s.reloj.monótono += ms;
+        p.completa();
+        return m.CandidatoResaltado();
+    };
+    const int uno = MotorDeEjercicios::IdImagen(1), dos = MotorDeEjercicios::IdImagen(2);
+    QCOMPARE(tras(kEspera * 100 - 1), -1);
+    QCOMPARE(tras(1), uno);
+    QCOMPARE(tras(kPausa * 100 - 1), uno);
+    QCOMPARE(tras(1), dos);
+    // Una flecha para el paso, que vuelve a esperar desde el principio.
+    p.pulsa(kIzq);
+    QCOMPARE(m.CandidatoResaltado(), -1);
+    QCOMPARE(tras(kEspera * 100 - 1), -1);
+    QCOMPARE(tras(1), uno);
+    QCOMPARE(tras(kPausa * 100), dos);
+    Toca(p, Qt::Key_Space);
+    QCOMPARE(p.oyente.éxitos, 1);
+    QCOMPARE(p.oyente.fracasos, 0);
+}
+
+void PruebaMotor::sinPulsadorEspacioEIntroNoHacenNada() {
+    Prueba p(Datos(0, {EjEmparejar}, 3), {2, 0, 2, 2});
+    auto& m = *p.motor;
+    const int left = p.pieza().left, top = p.pieza().top;
+    Toca(p, Qt::Key_Space);
+    Toca(p, Qt::Key_Return);
+    p.s.reloj.monótono += 60000;
+    p.completa();
+    QCOMPARE(m.CandidatoResaltado(), -1);
+    QVERIFY(!Resalte(m));
+    QCOMPARE(p.pieza().left, left);
+    QCOMPARE(p.pieza().top, top);
+    QCOMPARE(p.oyente.éxitos + p.oyente.fracasos, 0);
+}
+
+void PruebaMotor::vistaPintaElResalteYMandaLasSueltas() {
+    auto d = ConPulsador(Datos(2, {EjEmparejar}, 4), DosPulsadores);
+    d.entorno.colorPantalla = 0x00FFFF00;  // cian
+    d.entorno.colorLetras = 0x000000FF;    // rojo
+    Prueba p(std::move(d), {0, 0, 0, 0, 1});
+    VistaDeEjercicio vista(*p.motor, [](const QString&) { return QPixmap(); });
+    vista.resize(QSize(800, 600));
+    vista.show();
+    // Pulsar y soltar Espacio en la vista pasa al primer sitio.
+    QTest::keyClick(&vista, Qt::Key_Space);
+    p.completa();
+    QCOMPARE(p.motor->CandidatoResaltado(), MotorDeEjercicios::IdTarjeta(1));
+    const auto* r = Resalte(*p.motor);
+    QVERIFY(r);
+    const QRectF área = ÁreaEnPantalla(QSizeF(800, 600));
+    const double escala = área.width() / 9600;
+    const QImage imagen = vista.grab().toImage();
+    // El borde izquierdo del marco, a media altura, en el color de las letras.
+    const QPoint borde = (área.topLeft() + QPointF(r->left * escala, (r->top + r->alto / 2) * escala)).toPoint();
+    QCOMPARE(QColor(imagen.pixel(borde)), QColor(255, 0, 0));
 }
 
 QTEST_MAIN(PruebaMotor)

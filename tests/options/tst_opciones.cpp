@@ -2,12 +2,14 @@
 // LUDEX.INI real en un directorio temporal: la muestra con su estilo, mayúsculas y
 // colores, lo que guarda un alta, la fuente que no está instalada; los botones de giro
 // con sus márgenes, el umbral de los éxitos, Refrescar, y las dos ventanas de opciones que
-// escriben el fichero de una vez sólo con Aceptar y un Sí.
+// escriben el fichero de una vez sólo con Aceptar y un Sí; el acceso por pulsador del
+// alumno, con sus límites, que Editar guarda con los eventos.
 #include "ControlesDePrueba.h"
 #include "Dobles.h"
 #include "EntornoDePrueba.h"
 
 #include "common/Globales.h"
+#include "options/AccesoPorPulsador.h"
 #include "options/frmEntornoDeEjecución.h"
 #include "options/frmOpcionesDeEventos.h"
 #include "options/frmPersonalizarEventos.h"
@@ -15,6 +17,7 @@
 #include "ui/DiálogoDeColor.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QFontDatabase>
 #include <QLabel>
@@ -50,6 +53,21 @@ QString LíneaDelINI(const QString& clave) {
 }
 
 void Gira(QWidget& w, const char* giro, bool arriba) { Control<QAbstractSpinBox>(w, giro)->stepBy(arriba ? 1 : -1); }
+void GiraVeces(QWidget& w, const char* giro, int pasos) {
+    for (int i = 0; i < std::abs(pasos); ++i) Gira(w, giro, pasos > 0);
+}
+
+QString Texto(QWidget& w, const char* nombre) { return Etiqueta(w, nombre)->text(); }
+OpciónDePulsador Guardada(qint64 alumno) { return LeeAccesoPorPulsador(BaseDeDatos(BaseDeDatosActual), alumno); }
+
+// Ana, con sus eventos y el acceso por pulsador dado.
+qint64 AnaConPulsador(const OpciónDePulsador& opción) {
+    const qint64 ana = Alta(QStringLiteral("Alumnos"), {{"Nombre", "Ana"}, {"VariosÉxitos", 3}, {"MuchosÉxitos", 10},
+                                                        {"FrecuenciaAVI", 5}, {"TiempoEventoFracaso", 30}});
+    BaseDeDatos bd(BaseDeDatosActual);
+    GuardaAccesoPorPulsador(bd, ana, opción);
+    return ana;
+}
 
 }  // namespace
 
@@ -73,6 +91,8 @@ private slots:
     void refrescarYNombreEscrito();
     void opcionesDeEventosEnUnaEscritura();
     void opcionesMiscelanea();
+    void pulsadorSeMuestraGiraYGuarda();
+    void pulsadorRefrescarSinAlumnoVuelveASinPulsador();
 
 private:
     std::unique_ptr<EntornoDePrueba> entorno_;
@@ -372,6 +392,58 @@ void PruebaOpciones::opcionesMiscelanea() {
     Botón(v, "cmdAceptar")->click();
     QCOMPARE(LíneaDelINI(QStringLiteral("EscucharSonidos")), QStringLiteral("EscucharSonidos=SI"));
     QCOMPARE(LíneaDelINI(QStringLiteral("GuardarDatosEstadísticos")), QStringLiteral("GuardarDatosEstadísticos=SI"));
+}
+
+void PruebaOpciones::pulsadorSeMuestraGiraYGuarda() {
+    const qint64 ana = AnaConPulsador({DosPulsadores, 4, 6});
+    frmPersonalizarEventos v;
+    v.PonAlumno(QStringLiteral("Ana"));
+    v.show();
+    auto* modo = Control<QComboBox>(v, "boxModoPulsador");
+    QCOMPARE(modo->currentIndex(), int(DosPulsadores));
+    QCOMPARE(Texto(v, "labPausaPulsador"), QStringLiteral("0,4"));
+    QCOMPARE(Texto(v, "labEsperaPulsador"), QStringLiteral("0,6"));
+    // Con dos pulsadores no hay paso automático: la espera no se toca.
+    QVERIFY(!Control<QLabel>(v, "labEsperaPulsador")->isEnabled());
+    QVERIFY(Control<QLabel>(v, "labPausaPulsador")->isEnabled());
+    // La pausa no baja de 0,3: el segundo paso pita y la deja.
+    GiraVeces(v, "spiPausaPulsador", -2);
+    QCOMPARE(Texto(v, "labPausaPulsador"), QStringLiteral("0,3"));
+    QCOMPARE(servicios_->avisos.pitidos, 1);
+    // Con un pulsador la espera vale y sube de décima en décima, también con el teclado.
+    modo->setCurrentIndex(UnPulsador);
+    QVERIFY(Control<QLabel>(v, "labEsperaPulsador")->isEnabled());
+    GiraVeces(v, "spiEsperaPulsador", 5);
+    QTest::keyClick(Control<QLabel>(v, "labEsperaPulsador"), Qt::Key_Up);
+    QCOMPARE(Texto(v, "labEsperaPulsador"), QStringLiteral("1,2"));
+    GiraVeces(v, "spiPausaPulsador", 12);
+    QCOMPARE(Texto(v, "labPausaPulsador"), QStringLiteral("1,5"));
+    Botón(v, "cmdEditar")->click();
+    QCOMPARE(servicios_->avisos.textos(), QStringList{"¿ Modificar el alumno ANA ?"});
+    QCOMPARE(Guardada(ana), (OpciónDePulsador{UnPulsador, 15, 12}));
+    // Los eventos se guardan con él, como antes.
+    QCOMPARE(Filas(QStringLiteral("SELECT \"MuchosÉxitos\" FROM Alumnos WHERE \"Número\" = :n"), {{"n", ana}})
+                 .first()
+                 .value("MuchosÉxitos")
+                 .toInt(),
+             10);
+}
+
+void PruebaOpciones::pulsadorRefrescarSinAlumnoVuelveASinPulsador() {
+    const qint64 ana = AnaConPulsador({UnPulsador, 20, 50});
+    frmPersonalizarEventos v;
+    v.PonAlumno(QStringLiteral("Ana"));
+    v.show();
+    QCOMPARE(Control<QComboBox>(v, "boxModoPulsador")->currentIndex(), int(UnPulsador));
+    QCOMPARE(Texto(v, "labEsperaPulsador"), QStringLiteral("5,0"));
+    Combo(v, "boxNombre")->setEditText(QStringLiteral("Nadie"));
+    Botón(v, "cmdRefrescar")->click();
+    QCOMPARE(Control<QComboBox>(v, "boxModoPulsador")->currentIndex(), int(SinPulsador));
+    QVERIFY(!Control<QLabel>(v, "labPausaPulsador")->isEnabled());
+    QCOMPARE(Texto(v, "labPausaPulsador"), QStringLiteral("1,0"));
+    QCOMPARE(Texto(v, "labEsperaPulsador"), QStringLiteral("3,0"));
+    // Lo guardado no cambia por refrescar.
+    QCOMPARE(Guardada(ana), (OpciónDePulsador{UnPulsador, 20, 50}));
 }
 
 QTEST_MAIN(PruebaOpciones)

@@ -155,7 +155,7 @@ void PruebaVentanas::descripciones_data() {
     QTest::newRow("frmCambiarEducadorActivo") << "frmCambiarEducadorActivo" << "Cambiar educador activo" << 7410 << 2295 << QList<int>{1460};
     QTest::newRow("frmPassword") << "frmPassword" << "Cambiar contraseña" << 6780 << 1860 << QList<int>{1480};
     QTest::newRow("frmEntornoDeEjecución") << "frmEntornoDeEjecución" << "Entornos de ejecución" << 9375 << 5310 << QList<int>{1260};
-    QTest::newRow("frmPersonalizarEventos") << "frmPersonalizarEventos" << "Personalizar eventos" << 7245 << 4830 << QList<int>{1150};
+    QTest::newRow("frmPersonalizarEventos") << "frmPersonalizarEventos" << "Personalizar eventos" << 7245 << 6330 << QList<int>{1150};
     QTest::newRow("frmOpcionesPersonalizarEventos") << "frmOpcionesPersonalizarEventos" << "Opciones: Personalizar eventos" << 7215 << 3405 << QList<int>{1500};
     QTest::newRow("frmOpcionesMiscelánea") << "frmOpcionesMiscelánea" << "Opciones: Miscelánea" << 5460 << 1950 << QList<int>{1510};
 }
