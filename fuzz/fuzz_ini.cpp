@@ -65,12 +65,12 @@ void Prueba(const QByteArray& entrada) {
     }
 
     // Guardar un valor cualquiera (parte de la entrada) y leerlo: si vale, se lee tal
-    // cual se guardó (o con los caracteres de control pasados a blancos).
+    // cual se guardó (o con los caracteres de control, salvo el tabulador, pasados a blancos).
     const QString clave = DevuelveNombreVariableINI(1 + (entrada.isEmpty() ? 0 : quint8(entrada.at(0)) % NúmeroDeVariablesINI));
     const QString valor = QString::fromUtf8(entrada.right(64));
     QString limpio = valor;
     for (QChar& c : limpio)
-        if (c.category() == QChar::Other_Control) c = QLatin1Char(' ');
+        if (c.category() == QChar::Other_Control && c != QLatin1Char('\t')) c = QLatin1Char(' ');
     GuardaVariableINI(clave, valor);
     const QString leído = LeeVariableINI(clave);
     if (ValorINICorrecto(clave, limpio) || ValorINICorrecto(clave, valor))

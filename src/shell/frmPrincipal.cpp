@@ -184,7 +184,6 @@ void AsignaOrden(const QString& nombreMnu, std::function<void()> orden) {
     else Órdenes().remove(nombreMnu);
 }
 
-bool HayOrdenAsignada(const QString& nombreMnu) { return Órdenes().contains(nombreMnu); }
 
 QString EntradaDeMenúDelIcono(int índice) {
     if (índice < 0 || índice >= NúmeroDeIconosDeLaBarra) return {};

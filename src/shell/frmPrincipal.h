@@ -37,8 +37,6 @@ QWidget* ElementoDeLaMatriz(const QObject* ventana, const QString& nombre, int �
 // la asignación; una entrada sin orden no hace nada al elegirse. Un nombre que no es
 // una entrada del menú es un error de programación: cuadro fatal.
 void AsignaOrden(const QString& nombreMnu, std::function<void()> orden);
-// Cierto si la entrada tiene una orden asignada.
-bool HayOrdenAsignada(const QString& nombreMnu);
 // Cierto si el nombre es el de una entrada del menú de la ventana principal.
 bool EsEntradaDeMenú(const QString& nombreMnu);
 // Entrada del menú que ejecuta cada icono de la barra ("" fuera de 0..11).

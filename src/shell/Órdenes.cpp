@@ -19,49 +19,6 @@
 #include "shell/ÓrdenesDeVoces.h"
 #include "ui/Ventanas.h"
 
-namespace {
-
-// La ventana que abre cada entrada del menú, y su título cuando depende del uso.
-struct VentanaDeEntrada {
-    const char* entrada;
-    const char* ventana;
-    const char* título;
-};
-const VentanaDeEntrada kVentanasDeLasEntradas[] = {
-    {"mnuCrearNuevoFicheroLUDEX", "frmCrearFicheroLUDEX", ""},
-    {"mnuAbrirBaseDeDatos", "frmBaseDeDatos", ""},
-    {"mnuRenombrarFicheroLUDEX", "frmRenombrarFicheroLUDEX", ""},
-    {"mnuEliminarBaseDeDatos", "frmBaseDeDatos", ""},
-    {"mnuEjercicios", "frmEjercicios", ""},
-    {"mnuDatosDeAlumnos", "frmAlumno", ""},
-    {"mnuInspeccionarDatosEstadísticos", "frmInspeccionarDatosEstadísticos", ""},
-    {"mnuGráficosDeDatosEstadísticos", "frmDatosEstadísticos", ""},
-    {"mnuEliminarDatosEstadísticos", "frmDatosEstadísticos", ""},
-    {"mnuDibujo", "frmDibujo", ""},
-    {"mnuLibro", "frmLibro", ""},
-    {"mnuEntornoDeEjecución", "frmEntornoDeEjecución", ""},
-    {"mnuSecuenciasAVI", "frmSecuenciasAVI", ""},
-    {"mnuContornoDeUnDibujo", "frmContornoDeUnDibujo", ""},
-    {"mnuLetraEjercicioI3", "frmLetra", ""},
-    {"mnuPalabraEjercicioI4", "frmPalabraEmpleadaEnEjercicioI4", ""},
-    {"mnuComentario", "frmComentario", ""},
-    {"mnuSonidosDeDibujos", "frmSonidosDeDibujos", ""},
-    {"mnuPalabrasDigitalizadas", "frmPalabrasDigitalizadas", ""},
-    {"mnuFrasesTipo", "frmFrasesTipo", ""},
-    {"mnuProbarFrasesCompletas", "frmProbarFrasesCompletas", ""},
-    {"mnuNuevaVoz", "frmSeleccionarVoz", "Nueva voz"},
-    {"mnuCambiarVozActiva", "frmSeleccionarVoz", "Cambiar voz activa"},
-    {"mnuEliminarVoz", "frmSeleccionarVoz", "Eliminar voz"},
-    {"mnuEventos", "frmEventos", ""},
-    {"mnuCambiarEducadorActivo", "frmCambiarEducadorActivo", ""},
-    {"mnuDatosDeEducadores", "frmDatosDeEducadores", ""},
-    {"mnuVozInicial", "frmSeleccionarVoz", "Voz inicial"},
-    {"mnuPersonalizarEventos", "frmOpcionesPersonalizarEventos", ""},
-    {"mnuMiscelánea", "frmOpcionesMiscelánea", ""},
-};
-
-}  // namespace
-
 void ConectaTodasLasÓrdenes(frmPrincipal& principal) {
     // El sonido vive en common y no puede ver las rutas de trabajo: se las damos aquí.
     EstableceRutasDeSonido([] { return RutaVoces; }, [] { return RutaTemporal; });
@@ -80,12 +37,4 @@ void ConectaTodasLasÓrdenes(frmPrincipal& principal) {
     ConectaÓrdenesDeVoces(principal);
     // Ejercicios: antes de nada, los ficheros multimedia y la voz activa.
     AsignaOrden(QStringLiteral("mnuEjercicios"), [&principal] { MuestraVentanaEjercicios(&principal); });
-    // Ninguna entrada se queda sin hacer nada: la de una ventana que aún no existe lo dice.
-    for (const VentanaDeEntrada& v : kVentanasDeLasEntradas) {
-        const QString entrada = QString::fromUtf8(v.entrada);
-        if (HayOrdenAsignada(entrada)) continue;
-        const QString ventana = QString::fromUtf8(v.ventana);
-        const QString título = QString::fromUtf8(v.título);
-        AsignaOrden(entrada, [ventana, título] { AvisaVentanaNoDisponible(ventana, título); });
-    }
 }
