@@ -9,5 +9,5 @@ cmake --build build
 (cd build && ctest --output-on-failure -j "$(nproc)" "$@")
 # Con argumentos de ctest (./test.sh -R algo) sólo se pasa lo pedido.
 if (($# == 0)) && tools/fuzz.sh --disponible; then
-  LUDEX_FUZZ_TRABAJOS=$(nproc) LUDEX_FUZZ_PARALELO=$(nproc) tools/fuzz.sh "${LUDEX_FUZZ_SEGUNDOS:-5}"
+  LUDEX_FUZZ_SEMILLA=${LUDEX_FUZZ_SEMILLA:-1} LUDEX_FUZZ_TRABAJOS=$(nproc) LUDEX_FUZZ_PARALELO=$(nproc) tools/fuzz.sh "${LUDEX_FUZZ_SEGUNDOS:-5}"
 fi

@@ -73,7 +73,10 @@ corre() {
     local corpus=$salida/corpus/$o hallazgos=$salida/hallazgos/$o registro=$salida/registros/$o.txt
     mkdir -p "$corpus" "$hallazgos" "$salida/registros"
     echo "== $o: $segundos s (registro en $registro)"
-    if "$salida/fuzz_$o" -max_total_time="$segundos" -timeout=30 -rss_limit_mb=4096 -print_final_stats=1 \
+    # Con LUDEX_FUZZ_SEMILLA la búsqueda sigue siempre el mismo camino: lo que pasó una vez
+    # vuelve a pasar en la misma máquina, y un hallazgo se repite.
+    if "$salida/fuzz_$o" -max_total_time="$segundos" ${LUDEX_FUZZ_SEMILLA:+-seed=$LUDEX_FUZZ_SEMILLA} \
+        -timeout=30 -rss_limit_mb=4096 -print_final_stats=1 \
         -artifact_prefix="$hallazgos/" "$corpus" "fuzz/corpus/$o" >"$registro" 2>&1; then
         echo "   $o: $(grep -E '^stat::number_of_executed_units' "$registro" | awk '{print $2}') ejecuciones, sin hallazgos"
         return 0
