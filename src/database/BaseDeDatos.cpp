@@ -543,7 +543,7 @@ Tabla::Tabla() = default;
 Tabla::Tabla(const BaseDeDatos& bd, const QString& nombre, const QString& índice) : conexión_(bd.estado()) {
     if (!conexión_ || !conexión_->abierta)
         throw ErrorLudex(errVariableDeObjetoNoEstablecida, QStringLiteral("La base de datos no está abierta."));
-    const TablaDelEsquema* t = BuscaTablaDelEsquema(nombre);
+    const TablaDelEsquema* t = BuscaTablaConocida(nombre);
     if (!t) throw ErrorLudex(errObjetoNoEncontrado, QStringLiteral("No se encuentra la tabla ") + nombre + QLatin1Char('.'));
     {
         Sentencia s(*conexión_, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"), {t->nombre});

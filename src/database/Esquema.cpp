@@ -287,6 +287,13 @@ const TablaDelEsquema* BuscaTablaDelEsquema(const QString& nombre) {
     return nullptr;
 }
 
+const TablaDelEsquema* BuscaTablaConocida(const QString& nombre) {
+    if (const TablaDelEsquema* t = BuscaTablaDelEsquema(nombre)) return t;
+    for (const auto& t : TablasDeLosPasos())
+        if (t.nombre.compare(nombre, Qt::CaseInsensitive) == 0) return &t;
+    return nullptr;
+}
+
 const QList<ConsultaDelEsquema>& ConsultasDelEsquema() {
     static const QList<ConsultaDelEsquema> consultas = ConstruyeConsultas();
     return consultas;

@@ -85,6 +85,8 @@ int ActualizaEsquema(BaseDeDatos& bd);
 const QList<TablaDelEsquema>& TablasDelEsquema();
 // La descripción de una tabla por su nombre (sin distinguir mayúsculas); nullptr si no existe.
 const TablaDelEsquema* BuscaTablaDelEsquema(const QString& nombre);
+// La de ese nombre entre las del esquema y las de los pasos de versión.
+const TablaDelEsquema* BuscaTablaConocida(const QString& nombre);
 // Las 8 consultas guardadas, en el orden de creación.
 const QList<ConsultaDelEsquema>& ConsultasDelEsquema();
 

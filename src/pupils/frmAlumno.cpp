@@ -6,6 +6,7 @@
 #include "common/General.h"
 #include "common/Globales.h"
 #include "common/Servicios.h"
+#include "database/Esquema.h"
 #include "database/UtilidadesDeTablas.h"
 #include "pupils/Alumnos.h"
 #include "ui/BotónDeGiro.h"
@@ -251,6 +252,8 @@ QList<Dependiente> frmAlumno::Dependientes(const Registro& eliminado) const {
     d.append({QStringLiteral("AlumnoNoEmpleaLetra"), kAlumno, número});
     d.append({QStringLiteral("AlumnoNoEmpleaPalabra"), kAlumno, número});
     d.append({QStringLiteral("DatosEstadísticos"), kAlumno, número});
+    // Un alumno nuevo puede heredar el número: que no herede también el pulsador.
+    d.append({TablaDeAccesoPorPulsador, kAlumno, número});
     return d;
 }
 

@@ -341,6 +341,7 @@ void PruebaAlumno::bajaSeLlevaSoloLoDelAlumno() {
         f_->Fila(QStringLiteral("DibujoNoUsadoPorAlumno"), {{"Alumno", a}, {"Dibujo", perro}});
         f_->Fila(QStringLiteral("AlumnoNoEmpleaLetra"), {{"Alumno", a}, {"Dificultad", 1}});
         f_->Fila(QStringLiteral("AlumnoNoEmpleaPalabra"), {{"Alumno", a}, {"Dificultad", 2}});
+        f_->Fila(QStringLiteral("AccesoPorPulsador"), {{"Alumno", a}, {"Modo", 2}});
         for (const char* fecha : {"01/02/2026", "02/02/2026"})
             f_->Fila(QStringLiteral("DatosEstadísticos"),
                      {{"Alumno", a}, {"Fecha", fecha}, {"Ejercicio", 0}, {"Aciertos", 3}, {"Fracasos", 1}});
@@ -361,7 +362,8 @@ void PruebaAlumno::bajaSeLlevaSoloLoDelAlumno() {
 
     // Nada de Ana en ninguna tabla.
     QVERIFY(f_->DelAlumno(QStringLiteral("Ana")).isEmpty());
-    for (const char* t : {"DibujoNoUsadoPorAlumno", "AlumnoNoEmpleaLetra", "AlumnoNoEmpleaPalabra", "DatosEstadísticos"}) {
+    for (const char* t : {"DibujoNoUsadoPorAlumno", "AlumnoNoEmpleaLetra", "AlumnoNoEmpleaPalabra", "DatosEstadísticos",
+                          "AccesoPorPulsador"}) {
         QCOMPARE(f_->Filas(QString::fromUtf8(t), QStringLiteral("Alumno"), ana), 0);
         QVERIFY(f_->Filas(QString::fromUtf8(t), QStringLiteral("Alumno"), eva) > 0);
     }
