@@ -3,7 +3,8 @@
 //  - de una tecla de flecha a la imagen pintada que enseña la pieza movida (tecla al
 //    motor, una imagen de la vista y su pintura, forzada con repaint);
 //  - con el reloj de la vista en marcha (un paso por imagen), cuántas imágenes pintadas
-//    dura cada deslizamiento frente a sus pasos de 500 twips.
+//    dura cada deslizamiento frente a sus pasos de 500 twips, también cuando pintar una
+//    imagen tarda más que un refresco de la pantalla.
 // Las esperas del periodo se saltan (el reloj las adelanta) y nada suena.
 //
 //   bench_ventana_de_accion [pulsaciones]
@@ -101,6 +102,26 @@ private:
     std::map<int, Tramo> abiertos_;
 };
 
+// Una pintura que tarda lo que se le diga, como en una máquina lenta.
+class PinturaLenta final : public QObject {
+public:
+    explicit PinturaLenta(int ms) : ms_(ms) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint && ms_ > 0) {
+            QElapsedTimer t;
+            t.start();
+            while (t.elapsed() < ms_) {
+            }
+        }
+        return false;
+    }
+
+private:
+    int ms_;
+};
+
 int Pasos(const QPoint& a, const QPoint& b) {
     const auto eje = [](int d) { return int(std::ceil(std::abs(d) / double(PasoDeMovimiento))); };
     return std::max(eje(b.x() - a.x()), eje(b.y() - a.y()));
@@ -175,40 +196,47 @@ int main(int argc, char** argv) {
     std::printf("primera pulsación (carga los dibujos): %.3f ms\n", teclas.front());
     Resume("tecla -> imagen pintada (1920 x 1080, 10)", teclas);
 
-    // Con el reloj de la vista: varias sesiones nuevas, cada una hasta que espera teclas.
-    std::vector<double> diferencias;
-    int largos = 0, largosBien = 0, másLargo = 0, imágenesDelMásLargo = 0;
-    for (int vuelta = 0; vuelta < 3; ++vuelta) {
-        frmAcción otra(bd, d, opciones, 0);
-        Contador contador(otra.motor());
-        otra.vista().installEventFilter(&contador);
-        otra.show();
-        otra.resize(1920, 1080);
-        QEventLoop bucle;
-        QTimer mira;
-        mira.setInterval(5);
-        QObject::connect(&mira, &QTimer::timeout, &bucle, [&] {
-            if (otra.motor().esperandoTeclas()) bucle.quit();
-        });
-        mira.start();
-        QTimer::singleShot(120000, &bucle, &QEventLoop::quit);
-        bucle.exec();
-        contador.Cierra();
-        for (const auto& tramo : contador.tramos) {
-            const int pasos = Pasos(tramo.desde, tramo.hasta);
-            diferencias.push_back(tramo.imágenes - pasos);
-            if (pasos > másLargo) std::tie(másLargo, imágenesDelMásLargo) = std::tuple(pasos, tramo.imágenes);
-            if (pasos >= 10) {
-                ++largos;
-                if (std::abs(tramo.imágenes - pasos) <= 1) ++largosBien;
+    // Con el reloj de la vista: varias sesiones nuevas, cada una hasta que espera teclas;
+    // la última con una pintura que tarda más que un refresco (una máquina lenta).
+    for (const bool lenta : {false, true}) {
+        std::vector<double> diferencias;
+        int largos = 0, largosBien = 0, másLargo = 0, imágenesDelMásLargo = 0;
+        for (int vuelta = 0; vuelta < (lenta ? 1 : 3); ++vuelta) {
+            frmAcción otra(bd, d, opciones, 0);
+            Contador contador(otra.motor());
+            PinturaLenta lentitud(lenta ? 25 : 0);
+            otra.vista().installEventFilter(&lentitud);
+            otra.vista().installEventFilter(&contador);
+            otra.show();
+            otra.resize(1920, 1080);
+            QEventLoop bucle;
+            QTimer mira;
+            mira.setInterval(5);
+            QObject::connect(&mira, &QTimer::timeout, &bucle, [&] {
+                if (otra.motor().esperandoTeclas()) bucle.quit();
+            });
+            mira.start();
+            QTimer::singleShot(120000, &bucle, &QEventLoop::quit);
+            bucle.exec();
+            contador.Cierra();
+            for (const auto& tramo : contador.tramos) {
+                const int pasos = Pasos(tramo.desde, tramo.hasta);
+                diferencias.push_back(tramo.imágenes - pasos);
+                if (pasos > másLargo) std::tie(másLargo, imágenesDelMásLargo) = std::tuple(pasos, tramo.imágenes);
+                if (pasos >= 10) {
+                    ++largos;
+                    if (std::abs(tramo.imágenes - pasos) <= 1) ++largosBien;
+                }
             }
         }
+        std::map<int, int> histograma;
+        for (double x : diferencias) ++histograma[int(x)];
+        std::printf("%s deslizamientos: %zu; imágenes - pasos:", lenta ? "pintando en 25 ms:" : "pintando a su paso:",
+                    diferencias.size());
+        for (auto [dif, n] : histograma) std::printf("  %+d: %d", dif, n);
+        std::printf("\n  de 10 pasos o más: %d, con tantas imágenes como pasos (±1): %d; el más largo: %d pasos en %d "
+                    "imágenes\n",
+                    largos, largosBien, másLargo, imágenesDelMásLargo);
     }
-    std::map<int, int> histograma;
-    for (double x : diferencias) ++histograma[int(x)];
-    std::printf("deslizamientos: %zu; imágenes - pasos:", diferencias.size());
-    for (auto [dif, n] : histograma) std::printf("  %+d: %d", dif, n);
-    std::printf("\nde 10 pasos o más: %d, con tantas imágenes como pasos (±1): %d; el más largo: %d pasos en %d imágenes\n",
-                largos, largosBien, másLargo, imágenesDelMásLargo);
     return 0;
 }

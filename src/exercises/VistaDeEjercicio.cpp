@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPolygonF>
 #include <QScreen>
+#include <QWindow>
 
 QRectF ÁreaEnPantalla(const QSizeF& pantalla) {
     const double escala = std::min(pantalla.width() / AnchoDelÁrea, pantalla.height() / AltoDelÁrea);
@@ -26,7 +27,7 @@ VistaDeEjercicio::VistaDeEjercicio(MotorDeEjercicios& motor, CargaDibujo carga, 
     // Un paso por imagen: el temporizador se acompasa a la pantalla (unas 60 por segundo).
     reloj_.setTimerType(Qt::PreciseTimer);
     reloj_.setInterval(16);
-    connect(&reloj_, &QTimer::timeout, this, &VistaDeEjercicio::imagen);
+    connect(&reloj_, &QTimer::timeout, this, &VistaDeEjercicio::alReloj);
     reloj_.start();
 }
 
@@ -40,12 +41,20 @@ void VistaDeEjercicio::imagen() {
     avanzando_ = true;
     motor_.Avanza();
     update();
+    porPintar_ = true;
     const bool acabó = motor_.terminada() && !motor_.Avanza();
     avanzando_ = false;
     if (acabó) {
         reloj_.stop();
         if (alTerminar) alTerminar();
     }
+}
+
+void VistaDeEjercicio::alReloj() {
+    // Sin ventana expuesta no llega ninguna pintura: la sesión no se detiene por eso.
+    const QWindow* ventana = window()->windowHandle();
+    if (porPintar_ && ventana && ventana->isExposed()) return;
+    imagen();
 }
 
 void VistaDeEjercicio::showEvent(QShowEvent* evento) {
@@ -76,6 +85,7 @@ const QPixmap& VistaDeEjercicio::dibujo(const QString& nombre) {
 }
 
 void VistaDeEjercicio::paintEvent(QPaintEvent*) {
+    porPintar_ = false;
     QPainter pintor(this);
     pintor.fillRect(rect(), motor_.ColorDePantalla());
     const QRectF área = ÁreaEnPantalla(size());

@@ -29,6 +29,9 @@ public:
     // Una imagen mostrada: un paso del motor y pintar. La llama el reloj de la vista (y
     // las pruebas, imagen a imagen).
     void imagen();
+    // Lo que hace el reloj de la vista en cada refresco: una imagen, pero sólo si la
+    // anterior ya se pintó; en una máquina lenta ningún paso se queda sin verse.
+    void alReloj();
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -45,4 +48,5 @@ private:
     QStringList faltan_;
     QTimer reloj_;
     bool avanzando_ = false;
+    bool porPintar_ = false;  // hay un paso que aún no ha salido en pantalla
 };

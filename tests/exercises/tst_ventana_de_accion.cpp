@@ -137,6 +137,7 @@ private slots:
     void pantallaCompletaConElAreaCentrada();
     void unAciertoConLasTeclas();
     void unFracasoPorElPlazo();
+    void cadaPasoSeVePintado();
     void escapeAcabaElPeriodo_data();
     void escapeAcabaElPeriodo();
     void lasTeclasDuranteLaVozEsperan();
@@ -223,6 +224,32 @@ void PruebaVentanaDeAccion::unAciertoConLasTeclas() {
     QCOMPARE(filas[0].value("Fracasos").toInt(), 0);
     QVERIFY(s.ventana->Incidencias().isEmpty());
     QVERIFY(s.dobles.avisos.mensajes.isEmpty());
+}
+
+// El reloj de la vista da un paso sólo cuando el anterior ya se pintó: en una máquina que
+// pinta más despacio que la pantalla, el deslizamiento tarda más imágenes, pero se ve entero.
+void PruebaVentanaDeAccion::cadaPasoSeVePintado() {
+    SesiónDePrueba s;
+    QVERIFY(s.Prepara());
+    s.ventana->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s.ventana.get()));
+    s.Corre();
+    VistaDeEjercicio& vista = s.ventana->vista();
+    const auto alto = [&] { return s.motor().Elemento(s.motor().pieza())->top; };
+    const int inicio = alto();
+
+    vista.repaint();
+    QTest::keyClick(&vista, Qt::Key_Up);
+    QTest::keyClick(&vista, Qt::Key_Up);
+    vista.alReloj();
+    QCOMPARE(alto(), inicio - 500);
+    // Sin pintar, el reloj no avanza aunque haya otro paso esperando.
+    vista.alReloj();
+    vista.alReloj();
+    QCOMPARE(alto(), inicio - 500);
+    vista.repaint();
+    vista.alReloj();
+    QCOMPARE(alto(), inicio - 1000);
 }
 
 void PruebaVentanaDeAccion::unFracasoPorElPlazo() {
