@@ -4,7 +4,8 @@
 //    motor, una imagen de la vista y su pintura, forzada con repaint);
 //  - con el reloj de la vista en marcha (un paso por imagen), cuántas imágenes pintadas
 //    dura cada deslizamiento frente a sus pasos de 500 twips, también cuando pintar una
-//    imagen tarda más que un refresco de la pantalla.
+//    imagen tarda más que un refresco de la pantalla; en I ( 1 ) (Emparejar lotería) y en
+//    III ( 4 ), donde los dibujos suben desde debajo del área.
 // Las esperas del periodo se saltan (el reloj las adelanta) y nada suena.
 //
 //   bench_ventana_de_accion [pulsaciones]
@@ -154,6 +155,7 @@ int main(int argc, char** argv) {
         ÍtemAccesible o;
         o.nombre = QStringLiteral("Dibujo %1").arg(i);
         o.fichero = QStringLiteral("D%1.BMP").arg(i);
+        o.letrero = QStringLiteral("dibujo %1").arg(i);
         if (!EscribeImagen(QDir(RutaDibujos).filePath(o.fichero), "BMP", 256, 256, QColor::fromHsv(i * 18, 200, 220)))
             return 1;
         d.accesibles.append(o);
@@ -201,8 +203,16 @@ int main(int argc, char** argv) {
     for (const bool lenta : {false, true}) {
         std::vector<double> diferencias;
         int largos = 0, largosBien = 0, másLargo = 0, imágenesDelMásLargo = 0;
-        for (int vuelta = 0; vuelta < (lenta ? 1 : 3); ++vuelta) {
-            frmAcción otra(bd, d, opciones, 0);
+        // Lotería en I ( 1 ) y, en III ( 4 ), los dibujos que suben desde debajo del área
+        // (más de 20 pasos).
+        for (int vuelta = 0; vuelta < (lenta ? 2 : 4); ++vuelta) {
+            DatosDeLaSesión sesión = d;
+            if (vuelta % 2 == 1) {
+                sesión.etapa = 7;
+                sesión.tipos = {6};
+                sesión.alumno.dibujos = 4;
+            }
+            frmAcción otra(bd, sesión, opciones, 0);
             Contador contador(otra.motor());
             PinturaLenta lentitud(lenta ? 25 : 0);
             otra.vista().installEventFilter(&lentitud);
@@ -234,7 +244,7 @@ int main(int argc, char** argv) {
         std::printf("%s deslizamientos: %zu; imágenes - pasos:", lenta ? "pintando en 25 ms:" : "pintando a su paso:",
                     diferencias.size());
         for (auto [dif, n] : histograma) std::printf("  %+d: %d", dif, n);
-        std::printf("\n  de 10 pasos o más: %d, con tantas imágenes como pasos (±1): %d; el más largo: %d pasos en %d "
+        std::printf("\n  de 20 pasos o más: %d, con tantas imágenes como pasos (±1): %d; el más largo: %d pasos en %d "
                     "imágenes\n",
                     largos, largosBien, másLargo, imágenesDelMásLargo);
     }
