@@ -126,6 +126,12 @@ bool MotorDeEjercicios::ejecuta(Paso& p) {
 }
 
 bool MotorDeEjercicios::Avanza() {
+    // Escape no hace cola tras las flechas pendientes: el educador que para quiere parar ya.
+    if (escapePedido_ && !terminada_) {
+        termina();
+        vuelca();
+        return true;
+    }
     bool hizoAlgo = false;
     while (!cola_.empty()) {
         hizoAlgo = true;
@@ -188,6 +194,10 @@ bool MotorDeEjercicios::esperandoTeclas() const {
 
 void MotorDeEjercicios::Tecla(int tecla) {
     if (terminada_) return;
+    if (tecla == Qt::Key_Escape) {
+        escapePedido_ = true;
+        return;
+    }
     teclas_.enqueue(tecla);
 }
 

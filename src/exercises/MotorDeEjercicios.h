@@ -153,7 +153,8 @@ public:
 
     // Calcula la disposición, suena el inicio de sesión y monta el primer ejercicio.
     void Empieza();
-    // Una tecla (Qt::Key); mientras algo se mueve o suena, espera su turno.
+    // Una tecla (Qt::Key); mientras algo se mueve o suena, espera su turno. Escape no
+    // espera a las demás: acaba la sesión en la imagen siguiente.
     void Tecla(int tecla);
     // Una imagen mostrada: un paso de deslizamiento, o seguir esperando, o atender la
     // siguiente tecla. Devuelve cierto si queda algo pendiente.
@@ -308,6 +309,7 @@ private:
     bool primeraFase_ = false;
     bool intentoEnCurso_ = false;
     bool terminada_ = false;
+    bool escapePedido_ = false;  // se atiende en la imagen siguiente, antes que otra tecla
     int ensayos_ = 0;
     QDateTime inicioIntento_;
     qint64 inicioTemporizador_ = -1;

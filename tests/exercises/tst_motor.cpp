@@ -267,6 +267,7 @@ private slots:
     void ajusteDeLaLetra_data();
     void ajusteDeLaLetra();
     void teclasDuranteLaPresentacionEsperanSuTurno();
+    void escapeNoEsperaALasDemasTeclas();
     void deslizamientoDePasosDe500();
     void empujonDeMediaAltura();
     void peticionesConSusRasgosYFases();
@@ -608,6 +609,24 @@ void PruebaMotor::teclasDuranteLaPresentacionEsperanSuTurno() {
     QCOMPARE(p.pieza().top, 4705);
     m.Avanza();
     QCOMPARE(p.pieza().top, 4205);
+}
+
+// Un alumno que aporrea las flechas no retrasa al educador que pulsa Escape: la sesión
+// acaba en la imagen siguiente, aunque se esté presentando, y las flechas no se atienden.
+void PruebaMotor::escapeNoEsperaALasDemasTeclas() {
+    Prueba p(Datos(0, {EjEmparejar}, 3), {2, 0, 2, 2}, false);
+    auto& m = *p.motor;
+    for (int i = 0; i < 30; ++i) m.Tecla(kArr);
+    for (int i = 0; i < 5; ++i) p.imagen();
+    QVERIFY(!m.esperandoTeclas());
+    const int presentados = p.altavoz.frases().size();
+    m.Tecla(Qt::Key_Escape);
+    p.imagen();
+    QVERIFY(m.terminada());
+    QCOMPARE(p.oyente.sucesos.last(), QString("fin"));
+    QCOMPARE(p.oyente.éxitos + p.oyente.fracasos, 0);
+    p.completa();
+    QCOMPARE(p.altavoz.frases().size(), presentados);
 }
 
 void PruebaMotor::deslizamientoDePasosDe500() {
