@@ -98,6 +98,7 @@ protected:
 
     // La conexión de la ventana, su tabla (con el índice del campo de nombre) y Educadores.
     BaseDeDatos& bd() { return bd_; }
+    const BaseDeDatos& bd() const { return bd_; }
     Tabla& tabla() { return tabla_; }
     Tabla& educadores() { return educadores_; }
     const QString& NombreDeTabla() const { return nombreTabla_; }

@@ -342,8 +342,12 @@ QList<Dependiente> frmDibujo::Dependientes(const Registro& eliminado) const {
     QList<Dependiente> d{
         {QStringLiteral("DibujoIncluidoEnLibro"), QStringLiteral("Dibujo"), número},
         {QStringLiteral("DibujoNoUsadoPorAlumno"), QStringLiteral("Dibujo"), número},
-        {QStringLiteral("PalabrasDigitalizadas"), QStringLiteral("Palabra"), eliminado.value(kNombre)},
     };
+    // La grabación de su nombre es también la del letrero de otro dibujo o la de un alumno
+    // que se llame así: mientras la usen, se queda.
+    const QString nombre = eliminado.value(kNombre).toString();
+    if (!PalabraDigitalizadaEnUso(bd(), nombre))
+        d.append({QStringLiteral("PalabrasDigitalizadas"), QStringLiteral("Palabra"), nombre});
     // El comentario del contorno no se queda sin nadie que lo nombre.
     if (contornos_.Busca(número)) {
         const QVariant comentario = contornos_.Campo(QStringLiteral("Comentario"));

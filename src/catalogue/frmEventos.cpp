@@ -163,6 +163,7 @@ void frmEventos::RellenaListasDelEvento() {
                     vbExclamation);
         }
     }
+    eventoMostrado_ = evento;
     incluidosGuardados_ = Incluidos();
     EstableceCursorDelRatón(PunteroPorDefecto);
     ActualizaBotones();
@@ -175,7 +176,7 @@ QStringList frmEventos::Incluidos() const {
 }
 
 bool frmEventos::HayCambiosSinGuardar() const {
-    if (EventoElegido() < 0) return false;
+    if (eventoMostrado_ < 0) return false;
     QStringList ahora = Incluidos(), antes = incluidosGuardados_;
     // El orden de la lista no se guarda.
     ahora.sort(Qt::CaseInsensitive);
@@ -183,14 +184,21 @@ bool frmEventos::HayCambiosSinGuardar() const {
     return ahora != antes;
 }
 
-void frmEventos::reject() {
-    const bool cerrar = PuedeCerrarseLaVentana(
-        QStringLiteral("Form_QueryUnload (EVENTOS)"), [this] { return HayCambiosSinGuardar(); },
-        QStringLiteral("Evento"), boxEvento->currentText(), [this] {
+bool frmEventos::PuedeDejarseElEvento(const QString& origen) {
+    return PuedeCerrarseLaVentana(
+        origen, [this] { return HayCambiosSinGuardar(); }, QStringLiteral("Evento"), boxEvento->currentText(), [this] {
             const QScopedValueRollback<bool> confirmado(yaConfirmado_, true);
             cmdEditar_Click();
         });
-    if (cerrar) VentanaLudex::reject();
+}
+
+void frmEventos::PonEvento(int evento) {
+    const QSignalBlocker bloqueo(boxEvento);
+    boxEvento->setCurrentIndex(evento);
+}
+
+void frmEventos::reject() {
+    if (PuedeDejarseElEvento(QStringLiteral("Form_QueryUnload (EVENTOS)"))) VentanaLudex::reject();
 }
 
 void frmEventos::ActualizaBotones() {
@@ -202,7 +210,19 @@ void frmEventos::ActualizaBotones() {
     cmdRefrescar->setEnabled(true);
 }
 
-void frmEventos::boxEvento_Click() { RellenaListasDelEvento(); }
+void frmEventos::boxEvento_Click() {
+    const int elegido = EventoElegido();
+    if (HayCambiosSinGuardar()) {
+        // El mismo evento: lo pasado sigue en las listas.
+        if (elegido == eventoMostrado_) return;
+        // La pregunta, y lo que se guarde con Sí, son del evento que enseñan las listas;
+        // con Cancelar la caja se queda en él.
+        PonEvento(eventoMostrado_);
+        if (!PuedeDejarseElEvento(QStringLiteral("boxEvento_Click (EVENTOS)"))) return;
+        PonEvento(elegido);
+    }
+    RellenaListasDelEvento();
+}
 
 // ---------------------------------------------------------------- órdenes
 

@@ -57,6 +57,11 @@ private:
     // Los sonidos incluidos, en su orden.
     QStringList Incluidos() const;
     bool HayCambiosSinGuardar() const;
+    // Con cambios sin guardar del evento de las listas, "¿ Guardar los cambios del evento
+    // ... ?": Sí los guarda como Editar, No los deja; falso con Cancelar o si no se guardaron.
+    bool PuedeDejarseElEvento(const QString& origen);
+    // Pone la caja en ese evento sin que cuente como elegido.
+    void PonEvento(int evento);
     // Los dibujos cuyo sonido era uno de esos ficheros, si ya no está, se quedan sin él.
     void QuitaSonidosDeDibujos(const QStringList& ficheros);
     frmEncontrarFichero& Encontrar();
@@ -79,7 +84,9 @@ private:
     QListWidget* últimaLista_ = nullptr;  // la última en la que se eligió algo (Probar)
     BaseDeDatos bd_;
     frmEncontrarFichero* encontrar_ = nullptr;
-    // Los incluidos tal como se leyeron o guardaron la última vez.
+    // El evento que enseñan las listas y sus incluidos tal como se leyeron o guardaron la
+    // última vez.
+    int eventoMostrado_ = -1;
     QStringList incluidosGuardados_;
     bool yaConfirmado_ = false;
 };

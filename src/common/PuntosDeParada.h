@@ -1,8 +1,8 @@
 #pragma once
 // Puntos de parada: cada paso de una operación con ficheros LUDEX (crear, abrir, cerrar,
-// compactar, reparar, cambiar de nombre, eliminar, y lo que llega al disco en segundo
-// plano) pasa por PuntoDeParada con su nombre. Sirven para comprobar que un corte en
-// cualquier paso no pierde nada:
+// compactar, reparar, cambiar de nombre, eliminar, recuperar desde diskettes, y lo que
+// llega al disco en segundo plano) pasa por PuntoDeParada con su nombre. Sirven para
+// comprobar que un corte en cualquier paso no pierde nada:
 //   LUDEX_PARADA=paso        el proceso termina ahí mismo con _exit(LUDEX_SALIDA_PARADA),
 //                            sin cerrar nada, como si se fuera la luz o lo mataran;
 //   LUDEX_PARADA_TRAZA=ruta  añade a ese fichero el nombre de cada paso por el que pasa.

@@ -96,6 +96,23 @@ void BorraRegistros(Tabla& tabla, const QString& campo, const QVariant& valor) {
     }
 }
 
+bool PalabraDigitalizadaEnUso(const BaseDeDatos& bd, const QString& palabra, qint64 alumnoQueSeVa) {
+    if (palabra.isEmpty()) return false;
+    // Las columnas comparan con la colación LUDEX: "Sol" y "sol" son la misma palabra.
+    const QVariantMap p{{QStringLiteral("p1"), palabra}, {QStringLiteral("p2"), palabra},
+                        {QStringLiteral("p3"), palabra}, {QStringLiteral("p4"), palabra},
+                        {QStringLiteral("alumno"), alumnoQueSeVa}};
+    try {
+        return !bd.Selecciona(QStringLiteral("SELECT 1 FROM \"Dibujos\" WHERE \"Nombre\" = :p1 OR \"Letrero\" = :p2 "
+                                             "UNION ALL SELECT 1 FROM \"Alumnos\" WHERE \"Número\" <> :alumno AND "
+                                             "(\"Nombre\" = :p3 OR \"NombreDePila\" = :p4) LIMIT 1"),
+                              p)
+                    .isEmpty();
+    } catch (const ErrorLudex& e) {
+        Fatal("PalabraDigitalizadaEnUso", e);
+    }
+}
+
 void RellenaCaja(Caja caja, const Tabla& tabla, const QString& campo) {
     QStringList textos;
     try {

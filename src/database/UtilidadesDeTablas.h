@@ -20,6 +20,11 @@ QString DevuelveCampoNombre(Tabla& tabla, qint64 número);
 qint32 DevuelveCampoNúmero(Tabla& tabla, const QString& nombre);
 // Elimina todos los registros cuyo campo es igual al valor.
 void BorraRegistros(Tabla& tabla, const QString& campo, const QVariant& valor);
+// Si alguien más usa la palabra grabada (PalabrasDigitalizadas): el nombre o el letrero
+// de un dibujo, o el nombre o el nombre de pila de un alumno que no sea `alumnoQueSeVa`
+// (0: ninguno; los números empiezan en 1). Compara como las claves, sin mirar mayúsculas.
+// Mientras la use alguien, su grabación se queda.
+bool PalabraDigitalizadaEnUso(const BaseDeDatos& bd, const QString& palabra, qint64 alumnoQueSeVa = 0);
 
 // Vacía la caja y añade el campo de cada registro en el orden del índice actual; en un
 // combo vuelve a poner el texto que tenía. Los registros con el campo vacío no se añaden.

@@ -3,6 +3,7 @@
 #include "common/Comparación.h"
 #include "common/Errores.h"
 #include "common/General.h"
+#include "common/PuntosDeParada.h"
 #include "common/Servicios.h"
 #include "settings/AjustesDeInstalación.h"
 #include "archive/Archivador.h"
@@ -288,21 +289,41 @@ QString CompruebaVolumenDelJuego(JuegoDeDiskettes& juego, int k, const QString& 
     return {};
 }
 
-// ------------------------------------------------------------------ restos de un guardado cortado
+// ------------------------------------------------------------------ restos de un guardado o una recuperación cortados
 
-void EliminaRestosDeGuardadosEnDiskettes() {
-    const QDir temporal(DevuelveDirectorioTemporal());
-    const QStringList restos = temporal.entryList({PrefijoDelGuardadoEnDiskettes + QLatin1Char('*')},
-                                                  QDir::AllEntries | QDir::Hidden | QDir::System |
-                                                      QDir::NoDotAndDotDot | QDir::CaseSensitive);
-    for (const QString& nombre : restos) {
-        const QString ruta = temporal.filePath(nombre);
-        // Un enlace con ese nombre no se sigue: sólo se quita el enlace.
-        if (QFileInfo(ruta).isDir() && !QFileInfo(ruta).isSymLink())
-            QDir(ruta).removeRecursively();
-        else
-            QFile::remove(ruta);
+namespace {
+
+// Un enlace con ese nombre no se sigue: sólo se quita el enlace.
+void QuitaResto(const QString& ruta) {
+    if (QFileInfo(ruta).isDir() && !QFileInfo(ruta).isSymLink())
+        QDir(ruta).removeRecursively();
+    else
+        QFile::remove(ruta);
+}
+
+}  // namespace
+
+QString DirectorioDeLaRecuperaciónDeDiskettes() {
+    return ConstruyeRuta(DevuelveDirectorioTemporal(), CarpetaDeLaRecuperaciónDeDiskettes);
+}
+
+void CreaDirectorioDeLaRecuperaciónDeDiskettes() {
+    CreaDirectorioTemporal();
+    const QString ruta = DirectorioDeLaRecuperaciónDeDiskettes();
+    // Lo de un juego anterior no se mezcla con éste.
+    QuitaResto(ruta);
+    if (!QDir().mkdir(ruta)) {
+        const int número = NúmeroDeErrorDeErrno(errno);
+        throw ErrorLudex(número, QStringLiteral("No se puede crear ") + ruta);
     }
+}
+
+void EliminaRestosDeDiskettes() {
+    const QDir temporal(DevuelveDirectorioTemporal());
+    const QStringList restos = temporal.entryList(
+        {PrefijoDelGuardadoEnDiskettes + QLatin1Char('*'), CarpetaDeLaRecuperaciónDeDiskettes + QLatin1Char('*')},
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::CaseSensitive);
+    for (const QString& nombre : restos) QuitaResto(temporal.filePath(nombre));
 }
 
 // ------------------------------------------------------------------ NUM_DISK.DAT
@@ -560,7 +581,7 @@ void GuardarFicheroLUDEXADiscos(int tamañoDeVolumenKB) {
 namespace {
 
 QString PrimerVolumenEnTemporal(const QString& nombreBase) {
-    return ConstruyeRuta(DevuelveDirectorioTemporal(), NombreDeFicheroLUDEX(nombreBase));
+    return ConstruyeRuta(DirectorioDeLaRecuperaciónDeDiskettes(), NombreDeFicheroLUDEX(nombreBase));
 }
 
 // Extrae el juego de TEMP en el árbol de trabajo; "" si fue bien, o el porqué.
@@ -573,7 +594,7 @@ QString ExtraeJuegoDeTemporal(const QString& nombreBase) {
 // guardaron. Sin ninguna identificación es un juego de una instalación anterior, y vale
 // lo que diga la prueba del arj.
 QString CompruebaIdentificacionesEnTemporal(const QString& nombreBase) {
-    const QString temporal = DevuelveDirectorioTemporal();
+    const QString temporal = DirectorioDeLaRecuperaciónDeDiskettes();
     JuegoDeDiskettes juego{nombreBase.toUpper(), 0, {}};
     auto existente = [&](const QString& nombre) {
         const QString ruta = ConstruyeRuta(temporal, nombre);
@@ -656,6 +677,7 @@ bool AbrirFicheroLUDEXDesdeDiskettes(const QString& nombreBase) {
         AvisoConPunteroNormal(noSePuede);
         return false;
     }
+    PuntoDeParada("recuperar/juego-comprobado");
 
     // Cierra el abierto, extrae el juego, comprueba su base de datos y deja la marca; si
     // algo falla, vuelve a abrir el de antes y lo explica.

@@ -80,7 +80,15 @@ bool CarpetaDeDiskettesAdmitida();
 // Lo que deja un guardado a diskettes cortado (el programa muerto a medias): sus
 // volúmenes esperan en TEMP/.ludex-a-diskettes-*. Se quita al arrancar.
 inline const QString PrefijoDelGuardadoEnDiskettes = QStringLiteral(".ludex-a-diskettes-");
-void EliminaRestosDeGuardadosEnDiskettes();
+// Lo mismo al recuperar: los volúmenes traídos de los diskettes (y sus identificaciones)
+// esperan en TEMP/.ludex-de-diskettes, uno solo a la vez (la ventana es modal).
+inline const QString CarpetaDeLaRecuperaciónDeDiskettes = QStringLiteral(".ludex-de-diskettes");
+QString DirectorioDeLaRecuperaciónDeDiskettes();
+// La deja vacía para un juego nuevo, con TEMP si falta. Los errores de fichero o de disco
+// se lanzan como ErrorLudex (52..76).
+void CreaDirectorioDeLaRecuperaciónDeDiskettes();
+// Quita de TEMP lo que dejaron los guardados y las recuperaciones cortados; nada más.
+void EliminaRestosDeDiskettes();
 
 // La línea de NUM_DISK.DAT: un blanco, las cifras, un blanco y CR LF (" 3 \r\n").
 QByteArray LíneaDelNúmeroDeDiskettes(int número);
@@ -102,8 +110,9 @@ void CopiaFicheroEntero(const QString& origen, const QString& destino);
 // de diskette; las pruebas los achican.
 void GuardarFicheroLUDEXADiscos(int tamañoDeVolumenKB = TamañoDeDisketteKB);
 
-// Extrae en BD_ACT el juego NOMBRE.LDX, NOMBRE.L01... que espera en TEMP.
+// Extrae en BD_ACT el juego NOMBRE.LDX, NOMBRE.L01... que espera en la carpeta de la
+// recuperación.
 bool DesempaquetaFicheroLUDEXDesdeDiskettes(const QString& nombreBase);
-// Hace del juego recuperado en TEMP el fichero LUDEX abierto (el abierto antes queda
-// cerrado). Si algo falla, el abierto antes lo sigue estando y nada se pierde.
+// Hace del juego recuperado en esa carpeta el fichero LUDEX abierto (el abierto antes
+// queda cerrado). Si algo falla, el abierto antes lo sigue estando y nada se pierde.
 bool AbrirFicheroLUDEXDesdeDiskettes(const QString& nombreBase);

@@ -425,7 +425,10 @@ void EliminaDependientes(BaseDeDatos& bd, const QString& tabla, const Registro& 
         borra(QStringLiteral("Contornos"), QStringLiteral("Dibujo"), número);
         borra(QStringLiteral("DibujoIncluidoEnLibro"), QStringLiteral("Dibujo"), número);
         borra(QStringLiteral("DibujoNoUsadoPorAlumno"), QStringLiteral("Dibujo"), número);
-        borra(QStringLiteral("PalabrasDigitalizadas"), QStringLiteral("Palabra"), eliminado.value(QStringLiteral("Nombre")));
+        // Con los dibujos ya fuera: la grabación que aún usa otro se queda.
+        const QString nombre = eliminado.value(QStringLiteral("Nombre")).toString();
+        if (!PalabraDigitalizadaEnUso(bd, nombre))
+            borra(QStringLiteral("PalabrasDigitalizadas"), QStringLiteral("Palabra"), nombre);
     } else if (tabla == QLatin1String("Libros")) {
         borra(QStringLiteral("DibujoIncluidoEnLibro"), QStringLiteral("Libro"), número);
     }

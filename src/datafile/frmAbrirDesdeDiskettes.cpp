@@ -2,6 +2,7 @@
 
 #include "common/Errores.h"
 #include "common/General.h"
+#include "common/PuntosDeParada.h"
 #include "common/Servicios.h"
 #include "datafile/CicloDeVida.h"
 #include "datafile/Diskettes.h"
@@ -282,8 +283,6 @@ void frmAbrirDesdeDiskettes::ArrastraFicheroSeleccionado() {
     if (elegidos.isEmpty()) return;
     QListWidgetItem* elegido = elegidos.first();
 
-    if (volumenEsperado == 1) CreaDirectorioTemporal();
-
     const QString sel = elegido->text();
     const QString real = elegido->data(NombreReal).toString();
     QString nombre, extensión;
@@ -333,24 +332,29 @@ void frmAbrirDesdeDiskettes::ArrastraFicheroSeleccionado() {
 
     if (!CarpetaDeDiskettesAdmitida()) return;
 
-    // En TEMP cada volumen lleva su nombre en mayúsculas: el archivador los busca así. Su
-    // identificación, si el diskette la tiene, va con él.
+    // En su carpeta de TEMP cada volumen lleva su nombre en mayúsculas: el archivador los
+    // busca así. Su identificación, si el diskette la tiene, va con él.
     const QString origen = ConstruyeRuta(rutaFicheros, real);
-    const QString destino = ConstruyeRuta(DevuelveDirectorioTemporal(), sel.toUpper());
+    const QString carpeta = DirectorioDeLaRecuperaciónDeDiskettes();
+    const QString destino = ConstruyeRuta(carpeta, sel.toUpper());
     const QString nombreDeLaIdentificación = nombre + QLatin1Char('.') + ExtensiónDeLaIdentificación(volumenEsperado);
-    const QString identificaciónEnTemporal = ConstruyeRuta(DevuelveDirectorioTemporal(), nombreDeLaIdentificación);
+    const QString identificaciónEnTemporal = ConstruyeRuta(carpeta, nombreDeLaIdentificación);
+    const QByteArray paso = "recuperar/volumen-" + QByteArray::number(volumenEsperado);
     bool conIdentificación = false;
     EstableceCursorDelRatón(PunteroDeEspera);
     try {
         // Si la unidad se ha quedado sin diskette, se dice eso y no que falta el fichero.
         CompruebaUnidadDeDiskettes();
+        if (volumenEsperado == 1) CreaDirectorioDeLaRecuperaciónDeDiskettes();
         CopiaFicheroEntero(origen, destino);
+        PuntoDeParada(paso.constData());
         const QString identificación = BuscaFicheroSinMayúsculas(rutaFicheros, nombreDeLaIdentificación);
         conIdentificación = !identificación.isEmpty();
         if (conIdentificación)
             CopiaFicheroEntero(identificación, identificaciónEnTemporal);
         else
             QFile::remove(identificaciónEnTemporal);
+        PuntoDeParada((paso + "-identificado").constData());
     } catch (const ErrorLudex& error) {
         if (!TrataErrorDeFichero(error.número(), true))
             MuestraErrorFatal(QString(), QStringLiteral("ArrastraFicheroSeleccionado (ABR_DISK)"), error.número());
@@ -402,6 +406,7 @@ void frmAbrirDesdeDiskettes::cmdAceptar_Click() {
 
     EstableceCursorDelRatón(PunteroDeEspera);
     if (AbrirFicheroLUDEXDesdeDiskettes(nombreBase)) {
+        PuntoDeParada("recuperar/abierto");
         EliminaDirectorioTemporal();
         ActualizaCabecera();
         EstableceCursorDelRatón(PunteroPorDefecto);

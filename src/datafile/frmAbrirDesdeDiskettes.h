@@ -1,9 +1,10 @@
 #pragma once
 // Ventana "Abrir fichero LUDEX desde diskettes": el usuario lleva, diskette a diskette,
 // cada volumen del juego desde la lista de ficheros de la unidad hasta la lista de
-// ficheros a abrir (arrastrándolo o con doble clic). Cada volumen aceptado se copia al
-// directorio temporal; con todos, se abre el juego. Al cerrarse, de cualquier forma,
-// se borra el directorio temporal y con él lo copiado.
+// ficheros a abrir (arrastrándolo o con doble clic). Cada volumen aceptado se copia a la
+// carpeta de la recuperación en el directorio temporal; con todos, se abre el juego. Al
+// cerrarse, de cualquier forma, se borra el directorio temporal y con él lo copiado (si
+// el programa muere antes, lo quita el arranque siguiente).
 #include "ui/VentanaLudex.h"
 
 #include <QPoint>

@@ -8,11 +8,6 @@
 class QComboBox;
 class QWidget;
 
-// Si alguien más que el alumno que se da de baja usa la palabra grabada: el nombre o el
-// letrero de un dibujo, o el nombre o el nombre de pila de otro alumno (sin mirar
-// mayúsculas, como se graban). Mientras la use alguien, su grabación se queda.
-bool PalabraDigitalizadaEnUso(const BaseDeDatos& bd, const QString& palabra, qint64 alumnoQueSeVa);
-
 // Pitido y "El alumno PEPE no está disponible" (un nombre que no está en la lista o que
 // otra ventana ha quitado).
 void AvisaAlumnoNoDisponible(const QString& nombre);

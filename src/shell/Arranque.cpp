@@ -241,7 +241,7 @@ void EjecutaSecuenciaDeArranque() {
     // dejó a medias un archivador cortado se quita.
     RecuperaTrabajosInterrumpidos();
     for (const QString& dir : {RutaAplicación, RutaFicherosLUDEX, RutaTemporal}) EliminaProvisionalesDelArchivador(dir);
-    EliminaRestosDeGuardadosEnDiskettes();
+    EliminaRestosDeDiskettes();
     PreparaAyuda();
     ActualizaCabecera();
     ReabreFicheroLUDEXAnterior();

@@ -8,9 +8,12 @@
 //   crear      crea TRES              abrir     abre DOS
 //   cerrar     cierra el abierto      compactar compacta el abierto
 //   renombrar  UNO pasa a NUEVO       eliminar  elimina DOS
+//   diskettes  deja en la carpeta de los diskettes un juego de TRES en varios volúmenes
+//              (y todo lo demás como lo dejó preparar)
+//   recuperar  abre TRES desde esos diskettes, volumen a volumen, con su ventana
 //   arrancar   la secuencia de arranque de LUDEX (con su recuperación)
 //   estado     escribe cada fichero LUDEX con sus registros y sus ficheros multimedia, y
-//              lo que sobra (provisionales, copias a medias)
+//              lo que sobra (provisionales, copias a medias, cualquier cosa en TEMP)
 //
 // Los avisos que se muestran salen por la salida estándar, uno por línea ("aviso: ...").
 // Sale con 0 si la operación se hizo, 1 si no y 2 si la orden no existe.
@@ -23,7 +26,10 @@
 #include "common/Globales.h"
 #include "database/BaseDeDatos.h"
 #include "datafile/CicloDeVida.h"
+#include "datafile/Diskettes.h"
 #include "datafile/RutasDeTrabajo.h"
+#include "datafile/frmAbrirDesdeDiskettes.h"
+#include "settings/AjustesDeInstalación.h"
 #include "shell/Arranque.h"
 
 #include <QApplication>
@@ -31,6 +37,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QListWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -123,13 +130,43 @@ QStringList DescribeÁrbol(const QString& árbol, const QString& nombre) {
     return líneas;
 }
 
+// Con UNO abierto y DOS cerrado: crea TRES, lo guarda en diskettes en volúmenes pequeños,
+// vuelve a abrir UNO y elimina TRES, que sólo queda en los diskettes.
+bool PreparaDiskettes() {
+    const QString uno = DevuelveFicheroLUDEXActual();
+    if (!QDir().mkpath(DirectorioDeDiskettes()) || !CreaConDatos(QStringLiteral("TRES"), 30)) return false;
+    GuardarFicheroLUDEXADiscos(300);
+    const QStringList volúmenes = QDir(DirectorioDeDiskettes()).entryList({QStringLiteral("TRES.L*")}, QDir::Files);
+    return volúmenes.size() > 2 && AbrirFicheroLUDEX(RutaDeBaseDeDatosDe(uno), uno) &&
+           EliminaFicheroLUDEX(RutaDeFicheroLUDEX(QStringLiteral("TRES")));
+}
+
+// Lleva a la lista de la ventana cada volumen de TRES, como lo haría el educador; con el
+// último se abre solo.
+bool RecuperaDeDiskettes() {
+    frmAbrirDesdeDiskettes ventana;
+    ventana.show();
+    auto* ficheros = ventana.findChild<QListWidget*>(QStringLiteral("filCajaDeFicheros"));
+    for (int k = 1; ficheros && ventana.isVisible(); ++k) {
+        const auto elegidos =
+            ficheros->findItems(QStringLiteral("tres.") + ExtensiónDelVolumen(k).toLower(), Qt::MatchExactly);
+        if (elegidos.size() != 1) break;
+        ficheros->setCurrentItem(elegidos.first());
+        ventana.lstFicherosAAbrir_DragDrop();
+        if (ventana.VolúmenesAceptados() != k) break;
+    }
+    return NombreDeFicheroLUDEX(DevuelveFicheroLUDEXActual()) == QLatin1String("TRES.LDX");
+}
+
 int Estado() {
     QStringList líneas;
     const QString abierto = DevuelveFicheroLUDEXActual();
     líneas.append(QStringLiteral("abierto: ") + (abierto.isEmpty() ? QStringLiteral("-") : NombreDeFicheroLUDEX(abierto)));
+    // En TEMP no ha de quedar nada después de un arranque.
     for (const QString& dir : {RutaAplicación, RutaFicherosLUDEX, RutaBDActual, RutaTemporal})
-        for (const QString& p : QDir(dir).entryList({QStringLiteral(".ludex-*")}, QDir::AllEntries | QDir::Hidden |
-                                                                                  QDir::NoDotAndDotDot))
+        for (const QString& p :
+             QDir(dir).entryList({dir == RutaTemporal ? QStringLiteral("*") : QStringLiteral(".ludex-*")},
+                                 QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
             líneas.append(QStringLiteral("sobra: ") + QDir(RutaAplicación).relativeFilePath(dir + QLatin1Char('/') + p));
     for (const QString& fichero : QDir(RutaFicherosLUDEX).entryList({QStringLiteral("*")}, QDir::Files | QDir::Hidden,
                                                                   QDir::Name)) {
@@ -197,6 +234,8 @@ int main(int argc, char** argv) {
         else if (orden == QLatin1String("compactar")) hecho = CompactaFicheroLUDEX();
         else if (orden == QLatin1String("renombrar")) hecho = RenombraFicheroLUDEXActual(QStringLiteral("NUEVO"));
         else if (orden == QLatin1String("eliminar")) hecho = EliminaFicheroLUDEX(RutaDeFicheroLUDEX(QStringLiteral("DOS")));
+        else if (orden == QLatin1String("diskettes")) hecho = PreparaDiskettes();
+        else if (orden == QLatin1String("recuperar")) hecho = RecuperaDeDiskettes();
         else {
             std::fprintf(stderr, "orden desconocida: %s\n", argv[2]);
             return 2;

@@ -597,7 +597,7 @@ private slots:
             QCOMPARE(s->avisos.mensajes.last().estilo, int(vbExclamation));
             QCOMPARE(v.VolúmenesAceptados(), 1);
             QVERIFY(v.isVisible());
-            QVERIFY(!QFileInfo::exists(ConstruyeRuta(DevuelveDirectorioTemporal(), "ESCUELA.L01")));
+            QVERIFY(!QFileInfo::exists(ConstruyeRuta(DirectorioDeLaRecuperaciónDeDiskettes(), "ESCUELA.L01")));
             v.close();
         } else {
             Suelta(v, "escuela.l02");
@@ -703,11 +703,11 @@ private slots:
         Instalación b(Ruta("otra"), disco);
         b.AbreFicheroNuevo("OTRO", 1000, 99);
         const auto árbol = Instantánea(RutaBDActual);
-        CreaDirectorioTemporal();
+        CreaDirectorioDeLaRecuperaciónDeDiskettes();
         for (const char* f : {"ESCUELA.LDX", "ESCUELA.I00", "ESCUELA.L01", "ESCUELA.I01"})
-            QVERIFY(QFile::copy(primero + "/" + f, ConstruyeRuta(DevuelveDirectorioTemporal(), f)));
+            QVERIFY(QFile::copy(primero + "/" + f, ConstruyeRuta(DirectorioDeLaRecuperaciónDeDiskettes(), f)));
         for (const char* f : {"ESCUELA.L02", "ESCUELA.I02"})
-            QVERIFY(QFile::copy(EnDisco(f), ConstruyeRuta(DevuelveDirectorioTemporal(), f)));
+            QVERIFY(QFile::copy(EnDisco(f), ConstruyeRuta(DirectorioDeLaRecuperaciónDeDiskettes(), f)));
         QVERIFY(!AbrirFicheroLUDEXDesdeDiskettes("ESCUELA"));
         QVERIFY2(s->avisos.textos().contains(
                      "El volumen ESCUELA.L02 del diskette 3 es de otro guardado, no del mismo que el diskette 1: el "
@@ -822,16 +822,19 @@ private slots:
         QCOMPARE(BaseDeDatosActual, ConstruyeRuta(RutaBD, "ESCUELA.MDB"));
     }
 
-    // La limpieza del arranque quita sólo lo suyo y no sigue enlaces.
+    // La limpieza del arranque quita sólo lo suyo (lo de guardar y lo de recuperar) y no
+    // sigue enlaces.
     void startUpClearingLeavesOtherThingsAlone() {
         CreaDirectorioTemporal();
         const QString temporal = DevuelveDirectorioTemporal();
         Escribe(temporal + "/.ludex-a-diskettes-abc123/ESCUELA.LDX", "volumen");
         Escribe(temporal + "/.ludex-a-diskettes-abc123/.ludex-empaquetando-x/ESCUELA.L01", "volumen");
+        Escribe(temporal + "/.ludex-de-diskettes/ESCUELA.LDX", "volumen traído");
+        Escribe(temporal + "/.ludex-de-diskettes/ESCUELA.I00", "su identificación");
         Escribe(Ruta("fuera/ESCUELA.LDX"), "de otro");
         QVERIFY(QFile::link(Ruta("fuera"), temporal + "/.ludex-a-diskettes-enlace"));
         Escribe(temporal + "/sonido.wav", "otra cosa");
-        EliminaRestosDeGuardadosEnDiskettes();
+        EliminaRestosDeDiskettes();
         QCOMPARE(Instantánea(temporal).keys(), QStringList{"sonido.wav"});
         QCOMPARE(Lee(Ruta("fuera/ESCUELA.LDX")), QByteArray("de otro"));
     }
@@ -1036,7 +1039,7 @@ private slots:
         QCOMPARE(s->avisos.pitidos, 1);
         QCOMPARE(v.VolúmenesAceptados(), aceptadosAntes);
         QCOMPARE(AAbrir(&v)->count(), aceptadosAntes);
-        QCOMPARE(FicherosDe(DevuelveDirectorioTemporal()).size(), aceptadosAntes);
+        QCOMPARE(FicherosDe(DirectorioDeLaRecuperaciónDeDiskettes()).size(), aceptadosAntes);
         QVERIFY(v.isVisible());
     }
 
@@ -1064,7 +1067,7 @@ private slots:
                              "opción del menú 'Renombrar fichero LUDEX actual'."});
         QCOMPARE(s->avisos.pitidos, 1);
         QCOMPARE(v.VolumenEsperado(), 1);
-        QVERIFY(FicherosDe(DevuelveDirectorioTemporal()).isEmpty());
+        QVERIFY(FicherosDe(DirectorioDeLaRecuperaciónDeDiskettes()).isEmpty());
     }
 
     void countFileWithoutDigitsDoesNotAcceptTheFirstVolume() {
@@ -1095,7 +1098,7 @@ private slots:
         Suelta(v, "escuela.ldx");
         QCOMPARE(s->avisos.textos(), QStringList{PreguntaAñadir("ESCUELA.LDX")});
         QCOMPARE(v.VolumenEsperado(), 1);
-        QVERIFY(FicherosDe(DevuelveDirectorioTemporal()).isEmpty());
+        QVERIFY(FicherosDe(DirectorioDeLaRecuperaciónDeDiskettes()).isEmpty());
     }
 
     void dropWithNothingSelectedDoesNothing() {
@@ -1165,8 +1168,8 @@ private slots:
         v.show();
         Suelta(v, "escuela.ldx");
         Suelta(v, "escuela.l01");
-        QCOMPARE(FicherosDe(DevuelveDirectorioTemporal()), (QStringList{"ESCUELA.L01", "ESCUELA.LDX"}));
-        QCOMPARE(Lee(ConstruyeRuta(DevuelveDirectorioTemporal(), "ESCUELA.L01")), QByteArray("volumen ESCUELA.L01"));
+        QCOMPARE(FicherosDe(DirectorioDeLaRecuperaciónDeDiskettes()), (QStringList{"ESCUELA.L01", "ESCUELA.LDX"}));
+        QCOMPARE(Lee(ConstruyeRuta(DirectorioDeLaRecuperaciónDeDiskettes(), "ESCUELA.L01")), QByteArray("volumen ESCUELA.L01"));
         QCOMPARE(AAbrir(&v)->item(1)->text(), QStringLiteral("escuela.l01"));
         Botón(&v, "cmdCancelar")->click();
         QVERIFY(!v.isVisible());
@@ -1204,7 +1207,7 @@ private slots:
         QCOMPARE(v.RutaDeFicheros(), QDir::cleanPath(EnDisco("copia")));
         Suelta(v, "escuela.ldx");
         QCOMPARE(v.VolumenEsperado(), 2);
-        QCOMPARE(Lee(ConstruyeRuta(DevuelveDirectorioTemporal(), "ESCUELA.LDX")), QByteArray("uno"));
+        QCOMPARE(Lee(ConstruyeRuta(DirectorioDeLaRecuperaciónDeDiskettes(), "ESCUELA.LDX")), QByteArray("uno"));
         // "&Otro disco" vuelve a la raíz de la unidad.
         Botón(&v, "cmdOtroDisco")->click();
         QCOMPARE(v.RutaDeFicheros(), QDir::cleanPath(disco));

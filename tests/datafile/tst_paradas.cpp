@@ -1,9 +1,9 @@
 // Los puntos de parada: cada operación con ficheros LUDEX (crear, abrir, cerrar, compactar,
-// cambiar de nombre, eliminar) se hace en otro proceso, que se para en cada uno de sus
+// cambiar de nombre, eliminar, abrir desde diskettes) se hace en otro proceso, que se para en cada uno de sus
 // pasos (y en los de lo que llega al disco en segundo plano) como si se fuera la luz o lo
 // mataran. Después arranca LUDEX en un proceso nuevo y cada registro y cada fichero
 // multimedia de cada fichero LUDEX ha de estar como antes de la operación o como después,
-// sin nada de más ni a medias; y si el arranque deshizo algo, lo dice.
+// sin nada de más ni a medias (tampoco en TEMP); y si el arranque deshizo algo, lo dice.
 #include "common/PuntosDeParada.h"
 
 #include <QCoreApplication>
@@ -59,8 +59,15 @@ QString SinAbierto(const QString& estado) {
 }
 
 const QStringList& Operaciones() {
-    static const QStringList o{"crear", "abrir", "cerrar", "compactar", "renombrar", "eliminar"};
+    static const QStringList o{"crear", "abrir", "cerrar", "compactar", "renombrar", "eliminar", "recuperar"};
     return o;
+}
+
+// El directorio de cada caso: UNO abierto, DOS cerrado y, para abrir desde diskettes, el
+// juego de TRES en la carpeta de los diskettes.
+bool Prepara(const QString& app, const QString& operación) {
+    if (Corre(app, "preparar").código != 0) return false;
+    return operación != "recuperar" || Corre(app, "diskettes").código == 0;
 }
 
 }  // namespace
@@ -85,7 +92,7 @@ void PruebaParadas::initTestCase() {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString app = dir.filePath("LUDEX");
-        QCOMPARE(Corre(app, "preparar").código, 0);
+        QVERIFY2(Prepara(app, operación), qPrintable(operación));
         const Salida antes = Corre(app, "estado");
         QCOMPARE(antes.código, 0);
         if (antes_.isEmpty()) antes_ = antes.texto;
@@ -124,7 +131,7 @@ void PruebaParadas::everyStepOfEveryOperation() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString app = dir.filePath("LUDEX");
-    QCOMPARE(Corre(app, "preparar").código, 0);
+    QVERIFY(Prepara(app, operación));
     const Salida parada = Corre(app, operación, paso);
     QVERIFY2(parada.código == SalidaEnPuntoDeParada, qPrintable(QString::number(parada.código) + " " + parada.texto));
 
