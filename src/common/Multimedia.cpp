@@ -231,6 +231,19 @@ struct SesiónDeVídeo {
 class VideoReal final : public Video {
 public:
     ResultadoVídeo Reproduce(const QString& fichero, QWidget* superficie, bool esperar) override {
+        // GStreamer a veces falla al arrancar una secuencia que otras veces va bien ("Internal
+        // data stream error"): si no llegó a dar ni una imagen, se intenta otra vez.
+        bool avanzó = false;
+        ResultadoVídeo r = UnaVez(fichero, superficie, esperar, avanzó);
+        if (esperar && r.estado == ResultadoReproducción::Fallo && r.númeroError == errMCIFicheroNoVálido && !avanzó)
+            r = UnaVez(fichero, superficie, esperar, avanzó);
+        return r;
+    }
+
+    void Detén() override { actual.Termina(); }
+
+private:
+    ResultadoVídeo UnaVez(const QString& fichero, QWidget* superficie, bool esperar, bool& avanzó) {
         if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
             return {ResultadoReproducción::SinDispositivo, 0, {}};
         const QFileInfo información(fichero);
@@ -292,6 +305,9 @@ public:
             error = e;
             acaba();
         });
+        QObject::connect(r, &QMediaPlayer::positionChanged, &bucle, [&](qint64 posición) {
+            if (posición > 0) avanzó = true;
+        });
 
         // Vigilancia: con duración conocida, duración más margen; sin ella, la posición
         // tiene que avanzar. Así nunca se queda colgado.
@@ -333,9 +349,6 @@ public:
         return {};
     }
 
-    void Detén() override { actual.Termina(); }
-
-private:
     static void Centra(QWidget* ventana, const QSize& tamaño) {
         ventana->resize(tamaño);
         QWidget* dueña = QApplication::activeWindow();
