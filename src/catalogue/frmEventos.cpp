@@ -345,6 +345,8 @@ void frmEventos::cmdEliminar_Click() {
         ActualizaBotones();
         return;
     }
+    QStringList incluidos;
+    for (int i = 0; i < lstSonidosIncluidos->count(); ++i) incluidos.append(lstSonidosIncluidos->item(i)->text());
     {
         UsoDeLaCompartida uso;
         Tabla sonidos(uso.bd(), QStringLiteral("Sonidos"), QStringLiteral("Nombre"));
@@ -353,6 +355,21 @@ void frmEventos::cmdEliminar_Click() {
     }
     QuitaSonidosDeDibujos(elegidos);
     RellenaListasDelEvento();
+    // Lo pasado de una lista a otra sin guardar sigue pasado; sólo se van los eliminados.
+    const QSignalBlocker bloqueo1(lstSonidosNoIncluidos);
+    const QSignalBlocker bloqueo2(lstSonidosIncluidos);
+    const auto pasa = [&](QListWidget* origen, QListWidget* destino, bool losIncluidos) {
+        lstSonidosNoIncluidos->clearSelection();
+        lstSonidosIncluidos->clearSelection();
+        for (int i = 0; i < origen->count(); ++i)
+            origen->item(i)->setSelected(incluidos.contains(origen->item(i)->text()) == losIncluidos);
+        PasaElegidos(origen, destino);
+    };
+    pasa(lstSonidosNoIncluidos, lstSonidosIncluidos, true);
+    pasa(lstSonidosIncluidos, lstSonidosNoIncluidos, false);
+    lstSonidosNoIncluidos->clearSelection();
+    lstSonidosIncluidos->clearSelection();
+    ActualizaBotones();
 }
 
 void frmEventos::cmdCerrar_Click() { reject(); }

@@ -8,6 +8,7 @@
 #include "common/Globales.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QTest>
 
@@ -34,6 +35,7 @@ private slots:
     void otroEventoConSonidosSinGuardar_data();
     void otroEventoConSonidosSinGuardar();
     void sinCambiosOElMismoEventoNoPregunta();
+    void eliminarUnSonidoNoTiraLoPasado();
 
 private:
     std::unique_ptr<PruebaDeCatálogo> p_;
@@ -116,6 +118,32 @@ void PruebaCambioDeEvento::sinCambiosOElMismoEventoNoPregunta() {
     QVERIFY(p_->s.avisos.mensajes.isEmpty());
     QCOMPARE(Elementos(dentro), (QStringList{"ole.wav", "pito.wav"}));
     QCOMPARE(SonidosDelEvento(5), QStringList{QStringLiteral("pito.wav")});
+}
+
+// Eliminar un fichero vuelve a leer las listas: lo pasado sin guardar sigue pasado.
+void PruebaCambioDeEvento::eliminarUnSonidoNoTiraLoPasado() {
+    frmEventos w;
+    w.show();
+    QListWidget* fuera = Lista(w, "lstSonidosNoIncluidos");
+    QListWidget* dentro = Lista(w, "lstSonidosIncluidos");
+    Elige(Combo(w, "boxEvento"), QStringLiteral("Éxito"));
+    DobleClic(fuera, QStringLiteral("fin.wav"));
+    DobleClic(dentro, QStringLiteral("aplauso.wav"));
+    fuera->clearSelection();
+    Clic(fuera, QStringLiteral("ole.wav"));
+    p_->s.avisos.limpia();
+    Botón(w, "cmdEliminar")->click();
+
+    QVERIFY(!QFileInfo::exists(ConstruyeRuta(RutaSonidos, "ole.wav")));
+    QCOMPARE(Elementos(dentro), QStringList{QStringLiteral("fin.wav")});
+    QCOMPARE(Elementos(fuera), (QStringList{"aplauso.wav", "pito.wav"}));
+    QCOMPARE(SonidosDelEvento(2), QStringList{QStringLiteral("aplauso.wav")});
+    // Sigue habiendo algo que guardar: cerrar lo pregunta.
+    p_->s.avisos.respuestas.enqueue(vbYes);
+    Botón(w, "cmdCerrar")->click();
+    QCOMPARE(p_->s.avisos.textos().last(), QStringLiteral("¿ Guardar los cambios del evento ÉXITO ?"));
+    QCOMPARE(SonidosDelEvento(2), QStringList{QStringLiteral("fin.wav")});
+    QVERIFY2(p_->s.fin.textos.isEmpty(), qPrintable(p_->s.fin.textos.join('|')));
 }
 
 QTEST_MAIN(PruebaCambioDeEvento)
