@@ -131,6 +131,12 @@ bool PuedeCerrarseLaVentana(const QString& origen, const std::function<bool()>& 
     return cerrar;
 }
 
+void AvisaQueLosCambiosNoPuedenGuardarse() {
+    EstableceCursorDelRatón(PunteroPorDefecto);
+    Pitido();
+    Mensaje(QStringLiteral("Los cambios no pueden guardarse: faltan datos o alguno no es válido"), vbExclamation);
+}
+
 // ---------------------------------------------------------------- bajas
 
 void Baja(BaseDeDatos& bd, const QString& tabla, const QString& campo, const QVariant& valor) {

@@ -70,6 +70,9 @@ bool PuedeCerrarseConCambios(bool hayCambios, const QString& clase, const QStrin
 // `guarda` hace lo de su botón Editar y se puede cerrar si ya no quedan cambios.
 bool PuedeCerrarseLaVentana(const QString& origen, const std::function<bool()>& hayCambios, const QString& clase,
                             const QString& nombre, const std::function<void()>& guarda);
+// El Sí de esa pregunta cuando lo escrito no se puede guardar (Editar no lo admite):
+// pitido y "Los cambios no pueden guardarse: faltan datos o alguno no es válido".
+void AvisaQueLosCambiosNoPuedenGuardarse();
 
 // Elimina de la tabla todos los registros cuyo campo vale `valor` (los que dependen de un
 // registro que se da de baja). Un valor vacío no hace nada. Va sobre la conexión dada,

@@ -256,10 +256,7 @@ bool VentanaDeRegistro::HayCambiosSinGuardar() const {
 
 void VentanaDeRegistro::GuardaLosCambios() {
     QPushButton* botón = NombreEnLaLista() ? cmdEditar : cmdAlta;
-    if (!botón->isEnabled()) {
-        Avisa(QStringLiteral("Los cambios no pueden guardarse: faltan datos o alguno no es válido"));
-        return;
-    }
+    if (!botón->isEnabled()) return AvisaQueLosCambiosNoPuedenGuardarse();
     const QScopedValueRollback<bool> confirmado(yaConfirmado_, true);
     botón->click();
 }

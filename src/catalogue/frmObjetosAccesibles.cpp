@@ -293,6 +293,7 @@ void frmObjetosAccesibles::MuestraObjetos() {
     if (tipo.isEmpty() || i == ÍndiceNoEncontrado) {
         PonTextosEnLista(lstConPermiso, {});
         PonTextosEnLista(lstSinPermiso, {});
+        mostrado_ = {};
         return;
     }
     EstableceCursorDelRatón(PunteroDeEspera);
@@ -307,12 +308,30 @@ void frmObjetosAccesibles::MuestraObjetos() {
     } catch (const ErrorLudex& e) {
         MuestraErrorFatal(e.descripción(), QStringLiteral("MuestraObjetos (ACCESOS)"), e.número());
     }
+    mostrado_ = {boxAlumno->currentText(), tipo, Ordenados(TextosDeLista(lstSinPermiso))};
     ActualizaBotones();
     EstableceCursorDelRatón(PunteroPorDefecto);
 }
 
-void frmObjetosAccesibles::cmdEditar_Click() {
-    if (!ConfirmarOperaciónConRegistros(OperaciónModificación, QStringLiteral("Alumno"), boxAlumno)) return;
+bool frmObjetosAccesibles::HayCambiosSinGuardar() const {
+    return !mostrado_.tipo.isEmpty() && Ordenados(TextosDeLista(lstSinPermiso)) != mostrado_.sinPermiso;
+}
+
+void frmObjetosAccesibles::reject() {
+    const bool cerrar = PuedeCerrarseLaVentana(
+        QStringLiteral("Form_QueryUnload (ACCESOS)"), [this] { return HayCambiosSinGuardar(); },
+        QStringLiteral("Alumno"), mostrado_.alumno, [this] {
+            // Se guarda lo de las listas, que es del alumno que se enseñó aunque luego se
+            // tecleara otro sin elegirlo.
+            boxAlumno->setEditText(mostrado_.alumno);
+            cmdEditar_Click(false);
+        });
+    if (cerrar) VentanaLudex::reject();
+}
+
+void frmObjetosAccesibles::cmdEditar_Click(bool preguntar) {
+    if (preguntar && !ConfirmarOperaciónConRegistros(OperaciónModificación, QStringLiteral("Alumno"), boxAlumno))
+        return;
     const qint32 alumno = AlumnoElegido();
     if (alumno == 0) {
         Pitido();

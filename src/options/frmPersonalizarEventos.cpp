@@ -105,6 +105,7 @@ frmPersonalizarEventos::frmPersonalizarEventos(QWidget* padre)
     boxNombre->setEditText(QString());
     EstadoDeBotonesInicial(this);
     ActualizaBotones();
+    MarcaComoGuardado();
     FinDeCarga();
 }
 
@@ -217,6 +218,7 @@ void frmPersonalizarEventos::MuestraEventosDelAlumno() {
                         r.value(QStringLiteral("UsarAVI")).toBool(),
                         r.value(QStringLiteral("UsarTiempoEnEventoFracaso")).toBool()});
             PonPulsador(LeeAccesoPorPulsador(bd_, r.value(QStringLiteral("Número")).toLongLong()));
+            MarcaComoGuardado();
         }
     } catch (const ErrorLudex& e) {
         MuestraErrorFatal(e.descripción(), QStringLiteral("MuestraEventosDelAlumno (EVENTOS)"), e.número());
@@ -238,6 +240,7 @@ void frmPersonalizarEventos::MuestraValoresPorDefecto() {
     boxNombre->setEditText(QString());
     PonValores(ValoresDeEventosPorDefecto());
     PonPulsador({});
+    MarcaComoGuardado();
 }
 
 void frmPersonalizarEventos::cmdRefrescar_Click() {
@@ -249,15 +252,16 @@ void frmPersonalizarEventos::cmdRefrescar_Click() {
     MuestraValoresPorDefecto();
 }
 
-void frmPersonalizarEventos::ModificaEventosDelAlumno() {
+bool frmPersonalizarEventos::ModificaEventosDelAlumno(bool preguntar) {
     if (Número(labVariosÉxitos) >= Número(labMuchosÉxitos)) {
         Pitido();
         Mensaje(QStringLiteral("El número de éxitos correspondiente al evento 'muchos éxitos' debe ser mayor que el "
                                "correspondiente al evento 'varios éxitos'."),
                 vbExclamation);
-        return;
+        return false;
     }
-    if (!ConfirmarOperaciónConRegistros(OperaciónModificación, QStringLiteral("Alumno"), boxNombre)) return;
+    if (preguntar && !ConfirmarOperaciónConRegistros(OperaciónModificación, QStringLiteral("Alumno"), boxNombre))
+        return false;
     EstableceCursorDelRatón(PunteroDeEspera);
     try {
         if (!alumnos_.Busca(boxNombre->currentText())) {
@@ -267,7 +271,7 @@ void frmPersonalizarEventos::ModificaEventosDelAlumno() {
             Mensaje(QStringLiteral("El alumno ") + boxNombre->currentText().toUpper() +
                         QStringLiteral(" ya no está en el fichero LUDEX."),
                     vbExclamation);
-            return;
+            return false;
         }
         const ValoresDeEventos v = Valores();
         const qint64 alumno = alumnos_.Actual().value(QStringLiteral("Número")).toLongLong();
@@ -288,7 +292,34 @@ void frmPersonalizarEventos::ModificaEventosDelAlumno() {
     } catch (const ErrorLudex& e) {
         MuestraErrorFatal(e.descripción(), QStringLiteral("ModificaEventosDelAlumno (EVENTOS)"), e.número());
     }
+    MarcaComoGuardado();
     EstableceCursorDelRatón(PunteroPorDefecto);
+    return true;
+}
+
+QString frmPersonalizarEventos::ValoresALaVista() const {
+    const ValoresDeEventos v = Valores();
+    const OpciónDePulsador p = Pulsador();
+    QStringList partes;
+    for (const QString& n : {v.variosÉxitos, v.muchosÉxitos, v.frecuenciaAVI, v.tiempoEventoFracaso})
+        partes << QString::number(ValorNuméricoDeTexto(n));
+    partes << QString::number(v.usarAVI) << QString::number(v.usarTiempoEnEventoFracaso) << QString::number(p.modo)
+           << QString::number(p.pausa) << QString::number(p.espera);
+    return partes.join(QLatin1Char(';'));
+}
+
+void frmPersonalizarEventos::MarcaComoGuardado() { valoresGuardados_ = ValoresALaVista(); }
+
+bool frmPersonalizarEventos::HayCambiosSinGuardar() const {
+    // Sólo lo que Editar podría guardar: los valores de un alumno de la lista.
+    return CompruebaTextoEnCaja(boxNombre) && ValoresALaVista() != valoresGuardados_;
+}
+
+void frmPersonalizarEventos::reject() {
+    const bool cerrar = PuedeCerrarseLaVentana(
+        QStringLiteral("Form_QueryUnload (EVENTOS)"), [this] { return HayCambiosSinGuardar(); },
+        QStringLiteral("Alumno"), boxNombre->currentText(), [this] { ModificaEventosDelAlumno(false); });
+    if (cerrar) VentanaDeEventos::reject();
 }
 
 void MuestraVentanaPersonalizarEventos(QWidget* padre, const QString& alumno) {

@@ -17,6 +17,10 @@ public:
     // Lo que escribe quien la abre: el alumno cuyos valores se enseñan al mostrarse.
     void PonAlumno(const QString& nombre);
 
+    // Cerrar con cambios sin guardar pregunta si se guardan, como en las ventanas de
+    // registros.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -25,7 +29,12 @@ private:
     void MuestraEventosDelAlumno();
     void ActualizaBotones();
     void MuestraValoresPorDefecto();
-    void ModificaEventosDelAlumno();
+    // Cierto si guardó (o no había nada que guardar); `preguntar` es la confirmación de Editar.
+    bool ModificaEventosDelAlumno(bool preguntar = true);
+    // Los valores a la vista, comparables (" 4" y "4" son lo mismo).
+    QString ValoresALaVista() const;
+    void MarcaComoGuardado();
+    bool HayCambiosSinGuardar() const;
     void cmdRefrescar_Click();
     void boxNombre_Click();
     // Acceso por pulsador.
@@ -38,6 +47,8 @@ private:
     BaseDeDatos bd_;
     Tabla alumnos_;
     bool mostrada_ = false;
+    // Lo enseñado o guardado la última vez.
+    QString valoresGuardados_;
 
     QPushButton* cmdEditar = nullptr;
     QPushButton* cmdRefrescar = nullptr;

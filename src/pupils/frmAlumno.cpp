@@ -309,23 +309,25 @@ void frmAlumno::cmdBajaDelAlumno_Click() {
 
 // ---------------------------------------------------------------- ventanas de los datos del alumno
 
-void frmAlumno::VuelveAMostrarAlAlumno() {
-    if (BuscaRegistro(NombreDeLaLista())) {
+void frmAlumno::AbreSobreElAlumno(const std::function<void()>& abre) {
+    const bool conCambios = HayCambiosSinGuardar();
+    abre();
+    // Otra ventana (la de la etapa III (1), al eliminar una cara) ha podido quitarlo.
+    if (!BuscaRegistro(NombreDeLaLista())) return AvisaNoDisponible(NombreEscrito());
+    if (!conCambios) {
         MuestraRegistro(tabla().Actual());
-        ActualizaBotones();
-        return;
+        MarcaComoGuardado();
     }
-    AvisaNoDisponible(NombreEscrito());
+    ActualizaBotones();
 }
 
 void frmAlumno::cmdEtapaIII1_Click() {
-    EstableceCursorDelRatón(PunteroDeEspera);
-    {
+    AbreSobreElAlumno([this] {
+        EstableceCursorDelRatón(PunteroDeEspera);
         frmDatosDeLaEtapaIII1 etapa(this);
         etapa.EligeAlumno(NombreDeLaLista());
         MuestraModal(&etapa);
-    }
-    VuelveAMostrarAlAlumno();
+    });
 }
 
 void frmAlumno::cmdCopiar_Click() {
@@ -336,19 +338,16 @@ void frmAlumno::cmdCopiar_Click() {
 
 // Las ventanas de otras partes del programa se abren sobre el alumno de la caja.
 void frmAlumno::cmdObjetos_Click() {
-    MuestraVentanaObjetosAccesibles(this, NombreDeLaLista());
-    VuelveAMostrarAlAlumno();
+    AbreSobreElAlumno([this] { MuestraVentanaObjetosAccesibles(this, NombreDeLaLista()); });
 }
 
 void frmAlumno::cmdVoz_Click() {
     // Las palabras digitalizadas de la voz activa, sobre el nombre del alumno.
-    AbreVentanaPalabrasDigitalizadas(this, NombreDeLaLista());
-    VuelveAMostrarAlAlumno();
+    AbreSobreElAlumno([this] { AbreVentanaPalabrasDigitalizadas(this, NombreDeLaLista()); });
 }
 
 void frmAlumno::cmdPersonalizarEventos_Click() {
-    MuestraVentanaPersonalizarEventos(this, NombreDeLaLista());
-    VuelveAMostrarAlAlumno();
+    AbreSobreElAlumno([this] { MuestraVentanaPersonalizarEventos(this, NombreDeLaLista()); });
 }
 
 // ---------------------------------------------------------------- apertura

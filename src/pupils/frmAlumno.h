@@ -9,6 +9,7 @@
 // grabación de su nombre, si nadie más usa esa palabra) en una sola transacción.
 #include "catalogue/VentanaDeRegistro.h"
 
+#include <functional>
 #include <memory>
 
 class BotónDeGiro;
@@ -50,8 +51,9 @@ private:
     void cmdVoz_Click();
     void cmdEtapaIII1_Click();
     void cmdPersonalizarEventos_Click();
-    // Tras una ventana que cambia al alumno: se vuelve a enseñar lo guardado.
-    void VuelveAMostrarAlAlumno();
+    // Abre una de las ventanas de los datos del alumno y, a la vuelta, enseña otra vez lo
+    // guardado, salvo lo cambiado aquí y aún sin guardar, que se queda como estaba.
+    void AbreSobreElAlumno(const std::function<void()>& abre);
     void AvisaNoDisponible(const QString& nombre);
 
     QGroupBox* Frame1 = nullptr;

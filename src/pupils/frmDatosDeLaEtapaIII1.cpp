@@ -137,6 +137,7 @@ void frmDatosDeLaEtapaIII1::Form_Load() {
     }
     EstadoDeBotonesInicial(this);
     ActualizaBotones();
+    MarcaComoGuardado();
     boxNombre->setFocus();
     FinDeCarga();
 }
@@ -168,6 +169,7 @@ void frmDatosDeLaEtapaIII1::MuestraDatosDelAlumno() {
     boxNombreDePila->setEditText(r.value(kNombreDePila).toString());
     boxFichero->setEditText(r.value(kFicheroCara).toString());
     fichero_->MuestraImagen();
+    MarcaComoGuardado();
     EstableceCursorDelRatón(PunteroPorDefecto);
 }
 
@@ -177,6 +179,25 @@ void frmDatosDeLaEtapaIII1::BorraCampos() {
     boxFichero->setEditText(QString());
     fichero_->QuitaImagen();
     ActualizaBotones();
+    MarcaComoGuardado();
+}
+
+QString frmDatosDeLaEtapaIII1::ValoresALaVista() const {
+    return boxNombreDePila->currentText() + QLatin1Char('\n') + boxFichero->currentText();
+}
+
+bool frmDatosDeLaEtapaIII1::HayCambiosSinGuardar() const {
+    return !NombreDeLaLista().isEmpty() && ValoresALaVista() != valoresGuardados_;
+}
+
+void frmDatosDeLaEtapaIII1::reject() {
+    const bool cerrar = PuedeCerrarseLaVentana(
+        Origen("Form_QueryUnload"), [this] { return HayCambiosSinGuardar(); }, QStringLiteral("Alumno"),
+        NombreDeLaLista(), [this] {
+            if (!cmdEditar->isEnabled()) return AvisaQueLosCambiosNoPuedenGuardarse();
+            RealizaModificación(false);
+        });
+    if (cerrar) VentanaLudex::reject();
 }
 
 void frmDatosDeLaEtapaIII1::ActualizaBotones() {
@@ -230,7 +251,7 @@ void frmDatosDeLaEtapaIII1::cmdEliminar_Click() {
     ActualizaBotones();
 }
 
-void frmDatosDeLaEtapaIII1::RealizaModificación() {
+void frmDatosDeLaEtapaIII1::RealizaModificación(bool preguntar) {
     EstableceCursorDelRatón(PunteroDeEspera);
     try {
         const QString alumno = NombreDeLaLista();
@@ -255,7 +276,8 @@ void frmDatosDeLaEtapaIII1::RealizaModificación() {
                              QStringLiteral(" ya está asignado a otro alumno"));
         }
         EstableceCursorDelRatón(PunteroPorDefecto);
-        if (!ConfirmarOperaciónConRegistros(OperaciónModificación, QStringLiteral("Alumno"), boxNombre)) return;
+        if (preguntar && !ConfirmarOperaciónConRegistros(OperaciónModificación, QStringLiteral("Alumno"), boxNombre))
+            return;
         EstableceCursorDelRatón(PunteroDeEspera);
         {
             Transacción t(bd_);
@@ -267,6 +289,7 @@ void frmDatosDeLaEtapaIII1::RealizaModificación() {
                                {kNombreDePila, boxNombreDePila->currentText()}});
             t.Confirma();
         }
+        MarcaComoGuardado();
         EstableceCursorDelRatón(PunteroPorDefecto);
     } catch (const ErrorLudex& e) {
         // La transacción ya se ha deshecho: no queda nada a medias.

@@ -25,13 +25,21 @@ public:
     // Lo que hace quien la abre: escribe el nombre del alumno y, si está, lo enseña.
     void EligeAlumno(const QString& nombre);
 
+    // Cerrar con cambios sin guardar pregunta si se guardan.
+    void reject() override;
+
 private:
     void Form_Load();
     void ColocaControles();
     void MuestraDatosDelAlumno();
     void BorraCampos();
     void ActualizaBotones();
-    void RealizaModificación();
+    // `preguntar`: la confirmación de Editar (el Sí de Cerrar ya la ha dado).
+    void RealizaModificación(bool preguntar = true);
+    // Lo que Editar guardaría, tal como está a la vista.
+    QString ValoresALaVista() const;
+    void MarcaComoGuardado() { valoresGuardados_ = ValoresALaVista(); }
+    bool HayCambiosSinGuardar() const;
     void boxNombre_Click();
     void boxFichero_Click(int posición);
     void boxFichero_Change();
@@ -63,5 +71,7 @@ private:
     QLabel* Imagen = nullptr;
 
     std::unique_ptr<ÍndiceDeCaja> índiceDeNombres_;
+    // Lo enseñado, limpiado o guardado la última vez.
+    QString valoresGuardados_;
     std::unique_ptr<FicheroDeDibujo> fichero_;
 };
