@@ -281,15 +281,17 @@ void frmDatosEstadísticos::FiltraDatosEstadísticos() {
     QString parteDeFechas;
     // Límites al revés o fuera de toda fecha listada: nada que hacer, y se dice.
     if (!DevuelveFechasLímite(desde, hasta, parteDeFechas)) return AvisaSinDatos();
-    if (acción_ == 2 &&
-        Mensaje(QStringLiteral("¿Eliminar los datos estadíticos especificados?"), vbYesNo | vbQuestion) != vbYes)
-        return;
 
     FiltroEstadístico filtro;
     if (optElAlumno->isChecked()) filtro.alumno = DevuelveCampoNúmero(alumnos_, boxAlumno->currentText());
     if (optEjercicio->isChecked()) filtro.ejercicio = DevuelveÍndiceEtapa(boxEjercicio->currentText());
     try {
         if (acción_ == 2) {
+            // Las fechas de las cajas siguen siendo las de antes de otra eliminación: sin
+            // filas que eliminar se dice, en vez de preguntar y darlas por eliminadas.
+            if (FilasEstadísticas(bd_, filtro, desde, hasta).isEmpty()) return AvisaSinDatos();
+            if (Mensaje(QStringLiteral("¿Eliminar los datos estadíticos especificados?"), vbYesNo | vbQuestion) != vbYes)
+                return;
             EstableceCursorDelRatón(PunteroDeEspera);
             EliminaFilasEstadísticas(bd_, filtro, desde, hasta);
             EstableceCursorDelRatón(PunteroPorDefecto);

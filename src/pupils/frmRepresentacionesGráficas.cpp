@@ -22,6 +22,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -201,6 +202,9 @@ void frmRepresentacionesGráficas::cmdImprimir_Click() {
     impresora.setPageOrientation(QPageLayout::Landscape);
     QPrintPreviewDialog vista(&impresora, this);
     vista.setWindowTitle(QStringLiteral("Vista previa de la impresión"));
+    // Por sí sola sale del alto de su barra de botones y la hoja apenas se ve.
+    const QSize pantalla = screen()->availableGeometry().size();
+    vista.resize((pantalla * 9 / 10).expandedTo(size()).boundedTo(pantalla));
     bool bien = true;
     connect(&vista, &QPrintPreviewDialog::paintRequested, this,
             [this, &bien](QPrinter* p) { bien = ImprimeGráficos(*p) && bien; });
