@@ -236,12 +236,12 @@ frmObjetosAccesibles::frmObjetosAccesibles(QWidget* padre) : VentanaLudex(QStrin
     MarcaBotónCancelar(cmdCerrar);
     new ListasDeArrastre(lstConPermiso, lstSinPermiso, QStringLiteral("ACCESOS"), this);
 
-    connect(boxAlumno, &QComboBox::activated, this, Manejador("boxAlumno_Click (ACCESOS)", [this] { MuestraObjetos(); }));
+    connect(boxAlumno, &QComboBox::activated, this, Manejador("boxAlumno_Click (ACCESOS)", [this] { EligeOtroObjeto(); }));
     connect(boxAlumno, &QComboBox::editTextChanged, this,
             Manejador("boxAlumno_Change (ACCESOS)", [this] { ActualizaBotones(); }));
-    AtiendeIntroEnCaja(boxAlumno, QStringLiteral("El objeto"), "boxAlumno_KeyDown (ACCESOS)", [this] { MuestraObjetos(); });
+    AtiendeIntroEnCaja(boxAlumno, QStringLiteral("El objeto"), "boxAlumno_KeyDown (ACCESOS)", [this] { EligeOtroObjeto(); });
     connect(boxTipoDeObjeto, &QComboBox::activated, this,
-            Manejador("boxTipoDeObjeto_Click (ACCESOS)", [this] { MuestraObjetos(); }));
+            Manejador("boxTipoDeObjeto_Click (ACCESOS)", [this] { EligeOtroObjeto(); }));
     connect(cmdEditar, &QPushButton::clicked, this, Manejador("cmdEditar_Click (ACCESOS)", [this] { cmdEditar_Click(); }));
     connect(cmdRefrescar, &QPushButton::clicked, this,
             Manejador("cmdRefrescar_Click (ACCESOS)", [this] { MuestraObjetos(); }));
@@ -315,6 +315,25 @@ void frmObjetosAccesibles::MuestraObjetos() {
 
 bool frmObjetosAccesibles::HayCambiosSinGuardar() const {
     return !mostrado_.tipo.isEmpty() && Ordenados(TextosDeLista(lstSinPermiso)) != mostrado_.sinPermiso;
+}
+
+void frmObjetosAccesibles::EligeOtroObjeto() {
+    if (HayCambiosSinGuardar()) {
+        const QString alumno = boxAlumno->currentText();
+        const int tipo = boxTipoDeObjeto->currentIndex();
+        // La pregunta, y lo que se guarde con Sí, son de lo que enseñan las listas; con
+        // Cancelar las cajas se quedan en ello.
+        boxAlumno->setEditText(mostrado_.alumno);
+        boxTipoDeObjeto->setCurrentIndex(boxTipoDeObjeto->findText(mostrado_.tipo));
+        const bool seguir = PuedeCerrarseConCambios(true, QStringLiteral("Alumno"), mostrado_.alumno, [this] {
+            cmdEditar_Click(false);
+            return !HayCambiosSinGuardar();
+        });
+        if (!seguir) return;
+        boxAlumno->setEditText(alumno);
+        boxTipoDeObjeto->setCurrentIndex(tipo);
+    }
+    MuestraObjetos();
 }
 
 void frmObjetosAccesibles::reject() {

@@ -59,6 +59,8 @@ private:
     void cmdEditar_Click(bool preguntar = true);
     qint32 AlumnoElegido() const;
     bool HayCambiosSinGuardar() const;
+    // Elegir otro alumno u otro tipo: con objetos pasados y sin guardar, pregunta antes.
+    void EligeOtroObjeto();
 
     // Lo que enseñan las listas desde que se llenaron o se guardaron: el alumno, el tipo
     // y los objetos sin permiso (ordenados).

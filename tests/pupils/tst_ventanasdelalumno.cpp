@@ -1,6 +1,7 @@
 // Las ventanas que abre la de alumnos, con cambios sin guardar: al cerrarlas se pregunta
-// si se guardan (Sí guarda sin volver a preguntar, No los deja, Cancelar no cierra), y lo
-// cambiado y no guardado en la de alumnos sigue ahí al volver de cualquiera de ellas.
+// si se guardan (Sí guarda sin volver a preguntar, No los deja, Cancelar no cierra), también
+// al elegir otro tipo de objeto con objetos pasados de lista; y lo cambiado y no guardado
+// en la de alumnos sigue ahí al volver de cualquiera de ellas.
 #include "AlumnosDePrueba.h"
 #include "PruebaDeCatalogo.h"
 
@@ -77,6 +78,8 @@ private slots:
     void cerrarSinCambiosNoPregunta();
     void loCambiadoSigueAlVolver_data();
     void loCambiadoSigueAlVolver();
+    void objetosOtroTipoConCambios_data();
+    void objetosOtroTipoConCambios();
 
 private:
     std::unique_ptr<Fichero> f_;
@@ -181,6 +184,34 @@ void PruebaVentanasDelAlumno::loCambiadoSigueAlVolver() {
     QCOMPARE(f_->s->avisos.textos(), QStringList{kPregunta});
     QCOMPARE(f_->DelAlumno(QStringLiteral("Ana")).value("Ejercicio").toInt(), 7);
     QCOMPARE(f_->DelAlumno(QStringLiteral("Ana")).value("Dibujos").toInt(), 2);
+}
+
+void PruebaVentanasDelAlumno::objetosOtroTipoConCambios_data() {
+    QTest::addColumn<int>("respuesta");
+    QTest::addColumn<bool>("guarda");
+    QTest::addColumn<QString>("tipo");
+    QTest::newRow("sí") << int(vbYes) << true << "Letra";
+    QTest::newRow("no") << int(vbNo) << false << "Letra";
+    QTest::newRow("cancelar") << int(vbCancel) << false << "Dibujo";
+}
+
+void PruebaVentanasDelAlumno::objetosOtroTipoConCambios() {
+    QFETCH(int, respuesta);
+    QFETCH(bool, guarda);
+    QFETCH(QString, tipo);
+    const VentanaDelAlumno d = DeLaVentana(QStringLiteral("objetos"));
+    std::unique_ptr<QDialog> v(d.abre());
+    v->show();
+    d.cambia(v.get());
+    // Tras pasar el gato, otro tipo de objeto para el mismo alumno.
+    f_->s->avisos.respuestas.enqueue(respuesta);
+    Elige(Control<QComboBox>(v.get(), "boxTipoDeObjeto"), QStringLiteral("Letra"));
+    QCOMPARE(f_->s->avisos.textos(), QStringList{kPregunta});
+    QCOMPARE(d.guardado(*f_), guarda);
+    QCOMPARE(Control<QComboBox>(v.get(), "boxTipoDeObjeto")->currentText(), tipo);
+    // Con Cancelar el gato sigue donde se dejó, aún sin guardar.
+    const QStringList sin = Elementos(Control<QListWidget>(v.get(), "lstSinPermiso"));
+    QCOMPARE(sin, tipo == QLatin1String("Dibujo") ? QStringList{QStringLiteral("gato")} : QStringList{});
 }
 
 QTEST_MAIN(PruebaVentanasDelAlumno)
