@@ -174,6 +174,13 @@ bool frmEntornoDeEjecución::EstiloYMayúsculasElegidos() const {
 
 bool frmEntornoDeEjecución::CamposObligatoriosVálidos() const { return FuenteListada() && EstiloYMayúsculasElegidos(); }
 
+QStringList frmEntornoDeEjecución::ValoresDeLosCampos() const {
+    QStringList valores = VentanaDeRegistro::ValoresDeLosCampos();
+    for (const QLabel* muestra : {labDeLasLetras, labDelFondo, labDeLaPantalla})
+        valores << muestra->objectName() + QLatin1Char('=') + QString::number(ColorDe(muestra));
+    return valores;
+}
+
 void frmEntornoDeEjecución::AplicaColores(qint32 letras, qint32 fondo, qint32 pantalla) {
     PonColor(labDeLasLetras, letras);
     PonColor(labDelFondo, fondo);

@@ -39,6 +39,8 @@ protected:
     void LimpiaCampos() override;
     void CopiaCamposAlRegistro(int operación, Registro& registro) override;
     bool CamposObligatoriosVálidos() const override;
+    // Los colores de las tres muestras también son cambios que se guardan.
+    QStringList ValoresDeLosCampos() const override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:

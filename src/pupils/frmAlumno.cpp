@@ -257,6 +257,12 @@ QList<Dependiente> frmAlumno::Dependientes(const Registro& eliminado) const {
     return d;
 }
 
+QStringList frmAlumno::ValoresDeLosCampos() const {
+    // " 4" tras el giro y "4" al enseñarlo son el mismo número.
+    return VentanaDeRegistro::ValoresDeLosCampos()
+           << labNúmeroDeDibujos->objectName() + QLatin1Char('=') + QString::number(NúmeroDeDibujos());
+}
+
 // ---------------------------------------------------------------- etapa y número de dibujos
 
 int frmAlumno::NúmeroDeDibujos() const { return NúmeroDe(labNúmeroDeDibujos->text()); }

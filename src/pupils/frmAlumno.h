@@ -36,6 +36,8 @@ protected:
     bool CamposObligatoriosVálidos() const override;
     QString CompruebaAltaOModificación(int operación) override;
     QList<Dependiente> Dependientes(const Registro& eliminado) const override;
+    // El número de dibujos (una etiqueta que mueve el botón de giro) también es un cambio.
+    QStringList ValoresDeLosCampos() const override;
 
 private:
     void ColocaControles();

@@ -80,6 +80,8 @@ private slots:
     void loCambiadoSigueAlVolver();
     void objetosOtroTipoConCambios_data();
     void objetosOtroTipoConCambios();
+    void numeroDeDibujosEsUnCambio_data();
+    void numeroDeDibujosEsUnCambio();
 
 private:
     std::unique_ptr<Fichero> f_;
@@ -212,6 +214,30 @@ void PruebaVentanasDelAlumno::objetosOtroTipoConCambios() {
     // Con Cancelar el gato sigue donde se dejó, aún sin guardar.
     const QStringList sin = Elementos(Control<QListWidget>(v.get(), "lstSinPermiso"));
     QCOMPARE(sin, tipo == QLatin1String("Dibujo") ? QStringList{QStringLiteral("gato")} : QStringList{});
+}
+
+void PruebaVentanasDelAlumno::numeroDeDibujosEsUnCambio_data() {
+    QTest::addColumn<int>("pasos");
+    QTest::newRow("uno más") << 1;
+    // Subir y bajar deja el número que había (" 3" tras el giro): nada que guardar.
+    QTest::newRow("subir y bajar") << 0;
+}
+
+void PruebaVentanasDelAlumno::numeroDeDibujosEsUnCambio() {
+    QFETCH(int, pasos);
+    frmAlumno v;
+    v.show();
+    Elige(Control<QComboBox>(&v, "boxNombre"), QStringLiteral("Ana"));
+    auto* giro = Control<QAbstractSpinBox>(&v, "spiNúmeroDeDibujos");
+    giro->stepBy(1);
+    if (pasos == 0) giro->stepBy(-1);
+    Control<QPushButton>(&v, "cmdCerrar")->click();
+    if (pasos == 0) {
+        QVERIFY(f_->s->avisos.mensajes.isEmpty());
+        return;
+    }
+    QCOMPARE(f_->s->avisos.textos(), QStringList{kPregunta});
+    QCOMPARE(f_->DelAlumno(QStringLiteral("Ana")).value("Dibujos").toInt(), 4);
 }
 
 QTEST_MAIN(PruebaVentanasDelAlumno)
