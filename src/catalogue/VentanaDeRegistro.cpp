@@ -256,7 +256,10 @@ bool VentanaDeRegistro::HayCambiosSinGuardar() const {
 
 void VentanaDeRegistro::GuardaLosCambios() {
     QPushButton* botón = NombreEnLaLista() ? cmdEditar : cmdAlta;
-    if (!botón->isEnabled()) return AvisaQueLosCambiosNoPuedenGuardarse();
+    if (!botón->isEnabled()) {
+        Avisa(QStringLiteral("Los cambios no pueden guardarse: faltan datos o alguno no es válido"));
+        return;
+    }
     const QScopedValueRollback<bool> confirmado(yaConfirmado_, true);
     botón->click();
 }

@@ -236,12 +236,12 @@ frmObjetosAccesibles::frmObjetosAccesibles(QWidget* padre) : VentanaLudex(QStrin
     MarcaBotónCancelar(cmdCerrar);
     new ListasDeArrastre(lstConPermiso, lstSinPermiso, QStringLiteral("ACCESOS"), this);
 
-    connect(boxAlumno, &QComboBox::activated, this, Manejador("boxAlumno_Click (ACCESOS)", [this] { EligeOtroObjeto(); }));
+    connect(boxAlumno, &QComboBox::activated, this, Manejador("boxAlumno_Click (ACCESOS)", [this] { MuestraObjetos(); }));
     connect(boxAlumno, &QComboBox::editTextChanged, this,
             Manejador("boxAlumno_Change (ACCESOS)", [this] { ActualizaBotones(); }));
-    AtiendeIntroEnCaja(boxAlumno, QStringLiteral("El objeto"), "boxAlumno_KeyDown (ACCESOS)", [this] { EligeOtroObjeto(); });
+    AtiendeIntroEnCaja(boxAlumno, QStringLiteral("El objeto"), "boxAlumno_KeyDown (ACCESOS)", [this] { MuestraObjetos(); });
     connect(boxTipoDeObjeto, &QComboBox::activated, this,
-            Manejador("boxTipoDeObjeto_Click (ACCESOS)", [this] { EligeOtroObjeto(); }));
+            Manejador("boxTipoDeObjeto_Click (ACCESOS)", [this] { MuestraObjetos(); }));
     connect(cmdEditar, &QPushButton::clicked, this, Manejador("cmdEditar_Click (ACCESOS)", [this] { cmdEditar_Click(); }));
     connect(cmdRefrescar, &QPushButton::clicked, this,
             Manejador("cmdRefrescar_Click (ACCESOS)", [this] { MuestraObjetos(); }));
@@ -293,7 +293,6 @@ void frmObjetosAccesibles::MuestraObjetos() {
     if (tipo.isEmpty() || i == ÍndiceNoEncontrado) {
         PonTextosEnLista(lstConPermiso, {});
         PonTextosEnLista(lstSinPermiso, {});
-        mostrado_ = {};
         return;
     }
     EstableceCursorDelRatón(PunteroDeEspera);
@@ -308,49 +307,12 @@ void frmObjetosAccesibles::MuestraObjetos() {
     } catch (const ErrorLudex& e) {
         MuestraErrorFatal(e.descripción(), QStringLiteral("MuestraObjetos (ACCESOS)"), e.número());
     }
-    mostrado_ = {boxAlumno->currentText(), tipo, Ordenados(TextosDeLista(lstSinPermiso))};
     ActualizaBotones();
     EstableceCursorDelRatón(PunteroPorDefecto);
 }
 
-bool frmObjetosAccesibles::HayCambiosSinGuardar() const {
-    return !mostrado_.tipo.isEmpty() && Ordenados(TextosDeLista(lstSinPermiso)) != mostrado_.sinPermiso;
-}
-
-void frmObjetosAccesibles::EligeOtroObjeto() {
-    if (HayCambiosSinGuardar()) {
-        const QString alumno = boxAlumno->currentText();
-        const int tipo = boxTipoDeObjeto->currentIndex();
-        // La pregunta, y lo que se guarde con Sí, son de lo que enseñan las listas; con
-        // Cancelar las cajas se quedan en ello.
-        boxAlumno->setEditText(mostrado_.alumno);
-        boxTipoDeObjeto->setCurrentIndex(boxTipoDeObjeto->findText(mostrado_.tipo));
-        const bool seguir = PuedeCerrarseConCambios(true, QStringLiteral("Alumno"), mostrado_.alumno, [this] {
-            cmdEditar_Click(false);
-            return !HayCambiosSinGuardar();
-        });
-        if (!seguir) return;
-        boxAlumno->setEditText(alumno);
-        boxTipoDeObjeto->setCurrentIndex(tipo);
-    }
-    MuestraObjetos();
-}
-
-void frmObjetosAccesibles::reject() {
-    const bool cerrar = PuedeCerrarseLaVentana(
-        QStringLiteral("Form_QueryUnload (ACCESOS)"), [this] { return HayCambiosSinGuardar(); },
-        QStringLiteral("Alumno"), mostrado_.alumno, [this] {
-            // Se guarda lo de las listas, que es del alumno que se enseñó aunque luego se
-            // tecleara otro sin elegirlo.
-            boxAlumno->setEditText(mostrado_.alumno);
-            cmdEditar_Click(false);
-        });
-    if (cerrar) VentanaLudex::reject();
-}
-
-void frmObjetosAccesibles::cmdEditar_Click(bool preguntar) {
-    if (preguntar && !ConfirmarOperaciónConRegistros(OperaciónModificación, QStringLiteral("Alumno"), boxAlumno))
-        return;
+void frmObjetosAccesibles::cmdEditar_Click() {
+    if (!ConfirmarOperaciónConRegistros(OperaciónModificación, QStringLiteral("Alumno"), boxAlumno)) return;
     const qint32 alumno = AlumnoElegido();
     if (alumno == 0) {
         Pitido();

@@ -49,26 +49,11 @@ public:
     // Lo que escribe quien la abre (la ventana de alumnos): el alumno que se enseña.
     void PonAlumno(const QString& nombre);
 
-    // Cerrar con objetos pasados de una lista a otra y sin guardar pregunta si se guardan.
-    void reject() override;
-
 private:
     void MuestraObjetos();
     void ActualizaBotones();
-    // `preguntar`: la confirmación de Editar (el Sí de Cerrar ya la ha dado).
-    void cmdEditar_Click(bool preguntar = true);
+    void cmdEditar_Click();
     qint32 AlumnoElegido() const;
-    bool HayCambiosSinGuardar() const;
-    // Elegir otro alumno u otro tipo: con objetos pasados y sin guardar, pregunta antes.
-    void EligeOtroObjeto();
-
-    // Lo que enseñan las listas desde que se llenaron o se guardaron: el alumno, el tipo
-    // y los objetos sin permiso (ordenados).
-    struct Mostrado {
-        QString alumno, tipo;
-        QStringList sinPermiso;
-    };
-    Mostrado mostrado_;
 
     BaseDeDatos bd_;
     QLabel* Label1 = nullptr;

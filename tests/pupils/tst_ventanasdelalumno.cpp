@@ -1,12 +1,10 @@
-// Las ventanas que abre la de alumnos, con cambios sin guardar: al cerrarlas se pregunta
-// si se guardan (Sí guarda sin volver a preguntar, No los deja, Cancelar no cierra), también
-// al elegir otro tipo de objeto con objetos pasados de lista; y lo cambiado y no guardado
-// en la de alumnos sigue ahí al volver de cualquiera de ellas.
+// Las ventanas que abre la de alumnos, con cambios sin guardar: al cerrar las de sus eventos
+// y de la etapa III (1) se pregunta si se guardan (Sí guarda sin volver a preguntar, No los
+// deja, Cancelar no cierra); lo cambiado y no guardado en la de alumnos, también sólo el
+// número de dibujos, sigue ahí al volver de cualquiera de ellas y se pregunta al cerrarla.
 #include "AlumnosDePrueba.h"
-#include "PruebaDeCatalogo.h"
 
 #include "catalogue/frmDibujo.h"
-#include "catalogue/frmObjetosAccesibles.h"
 #include "options/frmPersonalizarEventos.h"
 #include "pupils/frmAlumno.h"
 #include "pupils/frmDatosDeLaEtapaIII1.h"
@@ -14,12 +12,12 @@
 
 #include <QAbstractSpinBox>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 
 #include <functional>
 
 using AlumnosDePrueba::Control;
+using AlumnosDePrueba::Elige;
 using AlumnosDePrueba::Fichero;
 
 namespace {
@@ -41,24 +39,15 @@ VentanaDelAlumno DeLaVentana(const QString& cuál) {
                 },
                 [](QDialog* v) { Control<QAbstractSpinBox>(v, "spiVariosÉxitos")->stepBy(1); },
                 [](Fichero& f) { return f.DelAlumno(QStringLiteral("Ana")).value("VariosÉxitos").toInt() == 4; }};
-    if (cuál == QLatin1String("etapa"))
-        return {[] {
-                    auto* v = new frmDatosDeLaEtapaIII1;
-                    v->EligeAlumno(QStringLiteral("Ana"));
-                    return v;
-                },
-                [](QDialog* v) { Control<QComboBox>(v, "boxNombreDePila")->setEditText(QStringLiteral("Anita")); },
-                [](Fichero& f) {
-                    return f.DelAlumno(QStringLiteral("Ana")).value("NombreDePila").toString() == QLatin1String("Anita");
-                }};
     return {[] {
-                auto* v = new frmObjetosAccesibles;
-                v->PonAlumno(QStringLiteral("Ana"));
-                Elige(Control<QComboBox>(v, "boxTipoDeObjeto"), QStringLiteral("Dibujo"));
+                auto* v = new frmDatosDeLaEtapaIII1;
+                v->EligeAlumno(QStringLiteral("Ana"));
                 return v;
             },
-            [](QDialog* v) { DobleClic(Control<QListWidget>(v, "lstConPermiso"), QStringLiteral("gato")); },
-            [](Fichero& f) { return f.Filas(QStringLiteral("DibujoNoUsadoPorAlumno")) == 1; }};
+            [](QDialog* v) { Control<QComboBox>(v, "boxNombreDePila")->setEditText(QStringLiteral("Anita")); },
+            [](Fichero& f) {
+                return f.DelAlumno(QStringLiteral("Ana")).value("NombreDePila").toString() == QLatin1String("Anita");
+            }};
 }
 
 const QString kPregunta = QStringLiteral("¿ Guardar los cambios del alumno ANA ?");
@@ -78,8 +67,6 @@ private slots:
     void cerrarSinCambiosNoPregunta();
     void loCambiadoSigueAlVolver_data();
     void loCambiadoSigueAlVolver();
-    void objetosOtroTipoConCambios_data();
-    void objetosOtroTipoConCambios();
     void numeroDeDibujosEsUnCambio_data();
     void numeroDeDibujosEsUnCambio();
 
@@ -95,7 +82,6 @@ void PruebaVentanasDelAlumno::init() {
     const qint64 claro = f_->Entorno(QStringLiteral("Claro"));
     f_->Alumno(QStringLiteral("Ana"), {{"Entorno", claro}, {"VariosÉxitos", 3}, {"MuchosÉxitos", 10}, {"FrecuenciaAVI", 5},
                                        {"TiempoEventoFracaso", 30}});
-    f_->Dibujo(QStringLiteral("gato"), QStringLiteral("gato"), QStringLiteral("gato.bmp"));
 }
 
 void PruebaVentanasDelAlumno::cleanup() {
@@ -108,7 +94,7 @@ void PruebaVentanasDelAlumno::cerrarConCambios_data() {
     QTest::addColumn<int>("respuesta");
     QTest::addColumn<bool>("cierra");
     QTest::addColumn<bool>("guarda");
-    for (const char* v : {"eventos", "etapa", "objetos"}) {
+    for (const char* v : {"eventos", "etapa"}) {
         QTest::addRow("%s, sí", v) << v << int(vbYes) << true << true;
         QTest::addRow("%s, no", v) << v << int(vbNo) << true << false;
         QTest::addRow("%s, cancelar", v) << v << int(vbCancel) << false << false;
@@ -135,7 +121,7 @@ void PruebaVentanasDelAlumno::cerrarConCambios() {
 void PruebaVentanasDelAlumno::cerrarSinCambiosNoPregunta_data() {
     QTest::addColumn<QString>("ventana");
     QTest::addColumn<bool>("guardarAntes");
-    for (const char* v : {"eventos", "etapa", "objetos"}) {
+    for (const char* v : {"eventos", "etapa"}) {
         QTest::addRow("%s, sin tocar", v) << v << false;
         QTest::addRow("%s, ya guardado", v) << v << true;
     }
@@ -186,34 +172,6 @@ void PruebaVentanasDelAlumno::loCambiadoSigueAlVolver() {
     QCOMPARE(f_->s->avisos.textos(), QStringList{kPregunta});
     QCOMPARE(f_->DelAlumno(QStringLiteral("Ana")).value("Ejercicio").toInt(), 7);
     QCOMPARE(f_->DelAlumno(QStringLiteral("Ana")).value("Dibujos").toInt(), 2);
-}
-
-void PruebaVentanasDelAlumno::objetosOtroTipoConCambios_data() {
-    QTest::addColumn<int>("respuesta");
-    QTest::addColumn<bool>("guarda");
-    QTest::addColumn<QString>("tipo");
-    QTest::newRow("sí") << int(vbYes) << true << "Letra";
-    QTest::newRow("no") << int(vbNo) << false << "Letra";
-    QTest::newRow("cancelar") << int(vbCancel) << false << "Dibujo";
-}
-
-void PruebaVentanasDelAlumno::objetosOtroTipoConCambios() {
-    QFETCH(int, respuesta);
-    QFETCH(bool, guarda);
-    QFETCH(QString, tipo);
-    const VentanaDelAlumno d = DeLaVentana(QStringLiteral("objetos"));
-    std::unique_ptr<QDialog> v(d.abre());
-    v->show();
-    d.cambia(v.get());
-    // Tras pasar el gato, otro tipo de objeto para el mismo alumno.
-    f_->s->avisos.respuestas.enqueue(respuesta);
-    Elige(Control<QComboBox>(v.get(), "boxTipoDeObjeto"), QStringLiteral("Letra"));
-    QCOMPARE(f_->s->avisos.textos(), QStringList{kPregunta});
-    QCOMPARE(d.guardado(*f_), guarda);
-    QCOMPARE(Control<QComboBox>(v.get(), "boxTipoDeObjeto")->currentText(), tipo);
-    // Con Cancelar el gato sigue donde se dejó, aún sin guardar.
-    const QStringList sin = Elementos(Control<QListWidget>(v.get(), "lstSinPermiso"));
-    QCOMPARE(sin, tipo == QLatin1String("Dibujo") ? QStringList{QStringLiteral("gato")} : QStringList{});
 }
 
 void PruebaVentanasDelAlumno::numeroDeDibujosEsUnCambio_data() {
