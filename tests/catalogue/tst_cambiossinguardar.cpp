@@ -10,6 +10,7 @@
 #include "catalogue/frmLetra.h"
 #include "catalogue/frmLibro.h"
 #include "catalogue/frmLibrosQueIncluyenADibujo.h"
+#include "catalogue/frmObjetosAccesibles.h"
 #include "catalogue/frmPalabraEmpleadaEnEjercicioI4.h"
 #include "catalogue/frmSecuenciasAVI.h"
 #include "catalogue/frmSonidosDeDibujos.h"
@@ -43,6 +44,12 @@ struct Caso {
 QString Valor(const QString& sql) {
     const auto filas = Filas(sql);
     return filas.isEmpty() ? QStringLiteral("(ninguno)") : filas.first().value(QStringLiteral("v")).toString();
+}
+
+// Cuántos dibujos le están negados a Ana.
+QString NegadosAAna() {
+    return Valor("SELECT COUNT(*) AS v FROM \"DibujoNoUsadoPorAlumno\" n JOIN \"Alumnos\" a ON a.\"Número\" = "
+                 "n.\"Alumno\" WHERE a.\"Nombre\" = 'Ana'");
 }
 
 QString SonidosDelÉxito() {
@@ -147,6 +154,22 @@ Caso CasoDe(const QString& ventana) {
         c.guarda = "cmdAlta";
         return c;
     }
+    if (ventana == QLatin1String("dibujo accesible por"))
+        return {[] {
+                    return std::unique_ptr<QDialog>(
+                        std::make_unique<frmObjetoAccesiblePor>(QStringLiteral("Dibujo"), QString()));
+                },
+                EligeNombre("boxNombreDelElemento", "Perro"),
+                [](QDialog& w) { DobleClic(Lista(w, "lstAlumnosConPermiso"), QStringLiteral("Ana")); }, NegadosAAna,
+                "0", "1", "¿ Guardar los cambios del dibujo PERRO ?"};
+    if (ventana == QLatin1String("objetos accesibles"))
+        return {Crea<frmObjetosAccesibles>(),
+                [](QDialog& w) {
+                    Elige(Combo(w, "boxAlumno"), QStringLiteral("Ana"));
+                    Elige(Combo(w, "boxTipoDeObjeto"), QStringLiteral("Dibujo"));
+                },
+                [](QDialog& w) { DobleClic(Lista(w, "lstConPermiso"), QStringLiteral("Perro")); }, NegadosAAna, "0",
+                "1", "¿ Guardar los cambios del alumno ANA ?"};
     if (ventana == QLatin1String("educador"))
         return {Crea<frmDatosDeEducadores>(), EligeNombre("boxNombre", "JUAN"),
                 [](QDialog& w) { Elige(Combo(w, "boxNivel"), QStringLiteral("Usuario")); },
@@ -157,7 +180,8 @@ Caso CasoDe(const QString& ventana) {
 
 const QStringList& Ventanas() {
     static const QStringList v{"dibujo", "libro", "libro, sus dibujos", "libros de un dibujo", "contorno", "letra", "palabra",
-                               "secuencia AVI", "sonido de dibujo", "evento", "comentario", "educador"};
+                               "secuencia AVI", "sonido de dibujo", "evento", "comentario", "educador",
+                               "dibujo accesible por", "objetos accesibles"};
     return v;
 }
 
@@ -211,6 +235,7 @@ void PruebaCambiosSinGuardar::init() {
         Alta("Palabras", {{"Palabra", palabra}, {"Dificultad", 1}, {"FechaAlta", "01/02/2026"}, {"EducadorAlta", 0}});
     Alta("SecuenciasAVI", {{"Nombre", "Premio"}, {"Fichero", "premio.avi"}, {"FechaAlta", "01/02/2026"}, {"EducadorAlta", 0}});
     Alta("Sonidos", {{"Nombre", "aplauso.wav"}, {"Evento", 2}});
+    for (const char* alumno : {"Ana", "Luis"}) Alta("Alumnos", {{"Nombre", alumno}});
     Alta("Educadores", {{"Nombre", "JUAN"}, {"NivelDeAcceso", 1}, {"FechaAlta", "01/02/2026"}, {"EducadorAlta", 0}});
 }
 
@@ -283,9 +308,11 @@ void PruebaCambiosSinGuardar::recorrerLosRegistrosNoEsUnCambio_data() {
     QTest::addColumn<QString>("ventana");
     QTest::addColumn<QString>("caja");
     for (const QString& v : Ventanas()) {
-        const char* caja = v == QLatin1String("sonido de dibujo") ? "boxDibujo"
-                           : v == QLatin1String("evento")         ? "boxEvento"
-                                                                  : "boxNombre";
+        const char* caja = v == QLatin1String("sonido de dibujo")       ? "boxDibujo"
+                           : v == QLatin1String("evento")               ? "boxEvento"
+                           : v == QLatin1String("dibujo accesible por") ? "boxNombreDelElemento"
+                           : v == QLatin1String("objetos accesibles")   ? "boxAlumno"
+                                                                        : "boxNombre";
         QTest::newRow(qPrintable(v)) << v << QString::fromLatin1(caja);
     }
 }
