@@ -372,7 +372,7 @@ void PruebaCambiosSinGuardar::dibujoSinContornoNoEsUnCambio() {
 }
 
 void PruebaCambiosSinGuardar::sonidoEncontradoNoSePierde() {
-    QVERIFY(EscribeFichero(ConstruyeRuta(p_->fuera, "GUAU.WAV"), "guau"));
+    QVERIFY(EscribeFichero(ConstruyeRuta(p_->fuera, "GUAU.WAV"), DatosWAV(1, 22050, 16, 20)));
     frmSonidosDeDibujos w;
     w.show();
     Elige(Combo(w, "boxDibujo"), QStringLiteral("Perro"));
