@@ -255,7 +255,8 @@ bool VentanaDeRegistro::HayCambiosSinGuardar() const {
 }
 
 void VentanaDeRegistro::GuardaLosCambios() {
-    QPushButton* botón = NombreEnLaLista() ? cmdEditar : cmdAlta;
+    // El que esté habilitado: un contorno nuevo es un alta de un dibujo que ya está en la lista.
+    QPushButton* botón = cmdEditar->isEnabled() ? cmdEditar : cmdAlta;
     if (!botón->isEnabled()) {
         Avisa(QStringLiteral("Los cambios no pueden guardarse: faltan datos o alguno no es válido"));
         return;

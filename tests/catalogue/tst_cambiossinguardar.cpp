@@ -203,6 +203,7 @@ private slots:
     void dibujoSinContornoNoEsUnCambio();
     void sonidoEncontradoNoSePierde();
     void altaPendienteSeGuardaConSi();
+    void contornoNuevoDeUnDibujoSeGuardaConSi();
     void siConDatosQueNoValenNoCierra();
 
 private:
@@ -397,6 +398,23 @@ void PruebaCambiosSinGuardar::altaPendienteSeGuardaConSi() {
     Botón(w, "cmdCerrar")->click();
     QCOMPARE(p_->s.avisos.textos(), QStringList{"¿ Guardar los cambios de la letra Z ?"});
     QCOMPARE(Valor("SELECT \"Dificultad\" AS v FROM \"Letras\" WHERE \"Letra\" = 'z'"), QStringLiteral("2"));
+    QVERIFY(!w.isVisible());
+}
+
+void PruebaCambiosSinGuardar::contornoNuevoDeUnDibujoSeGuardaConSi() {
+    // El dibujo está en la lista pero aún no tiene contorno: lo que guarda es el alta.
+    frmContornoDeUnDibujo w;
+    w.show();
+    Elige(Combo(w, "boxNombre"), QStringLiteral("Perro"));
+    Elige(Combo(w, "boxFichero"), QStringLiteral("otrasom.bmp"));
+    QVERIFY(Botón(w, "cmdAlta")->isEnabled());
+    QVERIFY(!Botón(w, "cmdEditar")->isEnabled());
+    p_->s.avisos.limpia();
+    Botón(w, "cmdCerrar")->click();
+    QCOMPARE(p_->s.avisos.textos(), QStringList{"¿ Guardar los cambios del contorno PERRO ?"});
+    QCOMPARE(Valor("SELECT c.\"Fichero\" AS v FROM \"Contornos\" c JOIN \"Dibujos\" d ON d.\"Número\" = "
+                   "c.\"Dibujo\" WHERE d.\"Nombre\" = 'Perro'"),
+             QStringLiteral("otrasom.bmp"));
     QVERIFY(!w.isVisible());
 }
 
