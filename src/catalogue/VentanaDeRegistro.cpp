@@ -248,6 +248,10 @@ QStringList VentanaDeRegistro::ValoresDeLosCampos() const {
 
 void VentanaDeRegistro::MarcaComoGuardado() { valoresGuardados_ = ValoresDeLosCampos(); }
 
+void VentanaDeRegistro::TrasEliminarLosRegistrosDelFichero() {
+    if (!NombreEnLaLista()) MarcaComoGuardado();
+}
+
 bool VentanaDeRegistro::HayCambiosSinGuardar() const {
     if (ValoresDeLosCampos() != valoresGuardados_) return !NombreEscrito().trimmed().isEmpty();
     // Un nombre nuevo con todo lo que pide el alta también es algo que se perdería.

@@ -381,6 +381,7 @@ void frmDibujo::cmdEliminar_Click() {
     RellenaNombres();
     RellenaLetreros();
     ActualizaBotones();
+    TrasEliminarLosRegistrosDelFichero();
 }
 
 void frmDibujo::cmdLibros_Click() {

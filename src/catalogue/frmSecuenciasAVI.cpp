@@ -187,4 +187,5 @@ void frmSecuenciasAVI::cmdEliminar_Click() {
     }
     LimpiaCampos();
     ActualizaBotones();
+    TrasEliminarLosRegistrosDelFichero();
 }

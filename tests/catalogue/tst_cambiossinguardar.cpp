@@ -204,6 +204,8 @@ private slots:
     void sonidoEncontradoNoSePierde();
     void altaPendienteSeGuardaConSi();
     void contornoNuevoDeUnDibujoSeGuardaConSi();
+    void eliminarElFicheroDelRegistroNoDejaCambios_data();
+    void eliminarElFicheroDelRegistroNoDejaCambios();
     void siConDatosQueNoValenNoCierra();
 
 private:
@@ -416,6 +418,39 @@ void PruebaCambiosSinGuardar::contornoNuevoDeUnDibujoSeGuardaConSi() {
                    "c.\"Dibujo\" WHERE d.\"Nombre\" = 'Perro'"),
              QStringLiteral("otrasom.bmp"));
     QVERIFY(!w.isVisible());
+}
+
+void PruebaCambiosSinGuardar::eliminarElFicheroDelRegistroNoDejaCambios_data() {
+    QTest::addColumn<QString>("ventana");
+    QTest::addColumn<QString>("quedan");
+    QTest::newRow("dibujo") << "dibujo" << "SELECT COUNT(*) AS v FROM \"Dibujos\" WHERE \"Nombre\" = 'Perro'";
+    QTest::newRow("libro") << "libro" << "SELECT COUNT(*) AS v FROM \"Libros\" WHERE \"Nombre\" = 'Animales'";
+    QTest::newRow("contorno") << "contorno" << "SELECT COUNT(*) AS v FROM \"Dibujos\" WHERE \"Nombre\" = 'Sol'";
+    QTest::newRow("secuencia AVI") << "secuencia AVI"
+                                   << "SELECT COUNT(*) AS v FROM \"SecuenciasAVI\" WHERE \"Nombre\" = 'Premio'";
+}
+
+void PruebaCambiosSinGuardar::eliminarElFicheroDelRegistroNoDejaCambios() {
+    // Eliminar el fichero del registro enseñado se lleva el registro: no queda nada que guardar.
+    QFETCH(QString, ventana);
+    QFETCH(QString, quedan);
+    // Un dibujo cuyo contorno es su propio dibujo: se van los dos.
+    QVERIFY(EscribeImagen(ConstruyeRuta(RutaDibujos, "sol.bmp")));
+    const qint64 sol = Alta("Dibujos", {{"Nombre", "Sol"}, {"Fichero", "sol.bmp"}, {"Letrero", "sol"}});
+    Alta("Contornos", {{"Dibujo", sol}, {"Fichero", "sol.bmp"}, {"FechaAlta", "01/02/2026"}, {"EducadorAlta", 0}});
+    const Caso caso = CasoDe(ventana);
+    auto w = caso.crea();
+    w->show();
+    if (ventana == QLatin1String("contorno")) Elige(Combo(*w, "boxNombre"), QStringLiteral("Sol"));
+    else caso.enseña(*w);
+    p_->s.avisos.limpia();
+    Botón(*w, "cmdEliminar")->click();
+    QCOMPARE(p_->s.avisos.textos().size(), 1);
+    QCOMPARE(Valor(quedan), QStringLiteral("0"));
+    p_->s.avisos.limpia();
+    Botón(*w, "cmdCerrar")->click();
+    QVERIFY2(p_->s.avisos.mensajes.isEmpty(), qPrintable(p_->s.avisos.textos().join('|')));
+    QVERIFY(!w->isVisible());
 }
 
 void PruebaCambiosSinGuardar::siConDatosQueNoValenNoCierra() {
