@@ -12,6 +12,12 @@
 #include "catalogue/frmDibujo.h"
 #include "catalogue/frmObjetosAccesibles.h"
 #include "common/Globales.h"
+#include "ui/AjusteDeVentanas.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QLabel>
+#include <QRegularExpression>
 
 #include <QLineEdit>
 #include <QtTest>
@@ -69,6 +75,8 @@ private slots:
     void editarSoloLoQueSeEnsena();
     void cambiarDeObjetoConCambios_data();
     void cambiarDeObjetoConCambios();
+    void laAyudaNombraLoQueHayEnLaVentana_data();
+    void laAyudaNombraLoQueHayEnLaVentana();
 
 private:
     qint64 Dibujo(const QString& nombre);
@@ -313,6 +321,40 @@ void PruebaAccesos::cambiarDeObjetoConCambios() {
         QCOMPARE(Elementos(Lista(*w, negados)), QStringList{ventana == QLatin1String("objeto") ? "Ana" : "sol"});
     }
     QVERIFY(servicios_->fin.textos.isEmpty());
+}
+
+void PruebaAccesos::laAyudaNombraLoQueHayEnLaVentana_data() {
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<int>("tema");
+    QTest::newRow("dibujo") << "Dibujo" << 1210;
+    QTest::newRow("libro") << "Libro" << 1250;
+    QTest::newRow("entorno") << "Entorno" << 1270;
+    QTest::newRow("letra") << "Letra" << 1320;
+    QTest::newRow("palabra") << "Palabra" << 1340;
+    QTest::newRow("un alumno") << "" << 1130;
+}
+
+void PruebaAccesos::laAyudaNombraLoQueHayEnLaVentana() {
+    // Lo que la página pone entre comillas es un botón o un rótulo de la ventana.
+    QFETCH(QString, tipo);
+    QFETCH(int, tema);
+    Q_INIT_RESOURCE(ayuda);
+    QFile página(QStringLiteral(":/ayuda/%1.html").arg(tema));
+    QVERIFY(página.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(página.readAll());
+    std::unique_ptr<QDialog> w;
+    if (tipo.isEmpty()) w = std::make_unique<frmObjetosAccesibles>();
+    else w = std::make_unique<frmObjetoAccesiblePor>(tipo, QString());
+    QStringList rótulos;
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) rótulos << SinTeclaDeAcceso(b->text());
+    for (QLabel* l : w->findChildren<QLabel*>()) rótulos << TextoParaNombre(l->text());
+    const QRegularExpression entreComillas(QStringLiteral("«([^»]+)»"));
+    int nombrados = 0;
+    for (const QRegularExpressionMatch& m : entreComillas.globalMatch(texto)) {
+        ++nombrados;
+        QVERIFY2(rótulos.contains(m.captured(1)), qPrintable(m.captured(1)));
+    }
+    QVERIFY(nombrados > 0);
 }
 
 QTEST_MAIN(PruebaAccesos)
