@@ -293,6 +293,9 @@ bool VentanaDeRegistro::RealizaAltaOModificación(int operación) {
         MuestraErrorFatal(QStringLiteral("Acción no disponible"), Origen(QStringLiteral("RealizaAltaOModificación")), 0);
     EstableceCursorDelRatón(PunteroDeEspera);
 
+    // Los blancos de los lados de un nombre nuevo ni se ven ni se oyen: fuera, también de la pregunta.
+    if (operación == OperaciónAlta && !NombreEnLaLista() && NombreEscrito().trimmed() != NombreEscrito())
+        boxNombre->setEditText(NombreEscrito().trimmed());
     // Un alta guarda lo escrito; una modificación, el registro de la lista que es lo escrito.
     const QString nombre = operación == OperaciónAlta ? NombreEscrito() : NombreDeLaLista();
     // Un nombre nuevo (los contornos dan de alta con uno de la lista, que ya está guardado).
