@@ -248,6 +248,10 @@ QStringList VentanaDeRegistro::ValoresDeLosCampos() const {
 
 void VentanaDeRegistro::MarcaComoGuardado() { valoresGuardados_ = ValoresDeLosCampos(); }
 
+void VentanaDeRegistro::TrasEliminarLosRegistrosDelFichero() {
+    if (!NombreEnLaLista()) MarcaComoGuardado();
+}
+
 bool VentanaDeRegistro::HayCambiosSinGuardar() const {
     if (ValoresDeLosCampos() != valoresGuardados_) return !NombreEscrito().trimmed().isEmpty();
     // Un nombre nuevo con todo lo que pide el alta también es algo que se perdería.
@@ -255,7 +259,8 @@ bool VentanaDeRegistro::HayCambiosSinGuardar() const {
 }
 
 void VentanaDeRegistro::GuardaLosCambios() {
-    QPushButton* botón = NombreEnLaLista() ? cmdEditar : cmdAlta;
+    // El que esté habilitado: un contorno nuevo es un alta de un dibujo que ya está en la lista.
+    QPushButton* botón = cmdEditar->isEnabled() ? cmdEditar : cmdAlta;
     if (!botón->isEnabled()) {
         Avisa(QStringLiteral("Los cambios no pueden guardarse: faltan datos o alguno no es válido"));
         return;
@@ -288,6 +293,9 @@ bool VentanaDeRegistro::RealizaAltaOModificación(int operación) {
         MuestraErrorFatal(QStringLiteral("Acción no disponible"), Origen(QStringLiteral("RealizaAltaOModificación")), 0);
     EstableceCursorDelRatón(PunteroDeEspera);
 
+    // Los blancos de los lados de un nombre nuevo ni se ven ni se oyen: fuera, también de la pregunta.
+    if (operación == OperaciónAlta && !NombreEnLaLista() && NombreEscrito().trimmed() != NombreEscrito())
+        boxNombre->setEditText(NombreEscrito().trimmed());
     // Un alta guarda lo escrito; una modificación, el registro de la lista que es lo escrito.
     const QString nombre = operación == OperaciónAlta ? NombreEscrito() : NombreDeLaLista();
     // Un nombre nuevo (los contornos dan de alta con uno de la lista, que ya está guardado).

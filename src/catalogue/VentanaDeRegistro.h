@@ -155,6 +155,9 @@ protected:
     // Lo que enseña la ventana queda como guardado (para las ventanas que enseñan o
     // guardan el registro por su cuenta).
     void MarcaComoGuardado();
+    // Tras eliminar un fichero con los registros que lo usaban: si entre ellos iba el que
+    // se enseñaba, lo que queda en la ventana ya no es un cambio que se pueda guardar.
+    void TrasEliminarLosRegistrosDelFichero();
     void cmdAlta_Click();
     void cmdEditar_Click();
     void cmdBaja_Click();

@@ -179,6 +179,11 @@ void frmComentario::EligeNombre(const QString& nombre) {
 // ---------------------------------------------------------------- clase y nombre
 
 void frmComentario::boxClaseDeObjeto_Click() {
+    if (!PuedeDejarseElObjeto(QStringLiteral("boxClaseDeObjeto_Click (COMENTAR)"))) {
+        const QSignalBlocker bloqueo(boxClaseDeObjeto);
+        boxClaseDeObjeto->setCurrentIndex(boxClaseDeObjeto->findText(clase_));
+        return;
+    }
     EstableceCursorDelRatón(PunteroDeEspera);
     clase_ = boxClaseDeObjeto->currentText();
     OlvidaObjeto();
@@ -218,8 +223,16 @@ void frmComentario::RellenaNombres() {
 }
 
 void frmComentario::boxNombre_Click() {
-    EstableceCursorDelRatón(PunteroDeEspera);
     QString nombre = índice_->Busca(boxNombre->currentText());
+    if (HayCambiosSinGuardar()) {
+        // Volver a elegir el mismo no tira lo escrito.
+        if (nombre == objeto_ || !PuedeDejarseElObjeto(QStringLiteral("boxNombre_Click (COMENTAR)"))) {
+            boxNombre->setEditText(objeto_);
+            ActualizaBotones();
+            return;
+        }
+    }
+    EstableceCursorDelRatón(PunteroDeEspera);
     if (nombre.isEmpty() || clase_.isEmpty()) {
         OlvidaObjeto();
         ActualizaBotones();
@@ -269,8 +282,10 @@ void frmComentario::boxNombre_Click() {
 }
 
 void frmComentario::boxNombre_Change() {
-    // Lo que se teclea deja de ser el objeto elegido hasta que se elija otra vez.
-    if (!objeto_.isEmpty() && índice_->Busca(boxNombre->currentText()) != objeto_) OlvidaObjeto();
+    // Lo que se teclea deja de ser el objeto elegido hasta que se elija otra vez; con lo
+    // escrito sin guardar se sigue recordando, para preguntar antes de perderlo.
+    if (!objeto_.isEmpty() && índice_->Busca(boxNombre->currentText()) != objeto_ && !HayCambiosSinGuardar())
+        OlvidaObjeto();
     ActualizaBotones();
 }
 
@@ -322,7 +337,9 @@ void frmComentario::txtComentario_Change() {
 }
 
 void frmComentario::ActualizaBotones() {
-    const bool elegido = !clase_.isEmpty() && !objeto_.isEmpty();
+    // Los botones valen para el objeto elegido mientras su nombre sea el escrito.
+    const bool elegido =
+        !clase_.isEmpty() && !objeto_.isEmpty() && índice_->Busca(boxNombre->currentText()) == objeto_;
     const bool conComentario = elegido && !Vacío(comentario_);
     const bool conTexto = !txtComentario->toPlainText().isEmpty();
     cmdAlta->setEnabled(elegido && conTexto && !conComentario);
@@ -427,16 +444,21 @@ void frmComentario::cmdVerFicha_Click() {
 
 bool frmComentario::HayCambiosSinGuardar() const {
     // Sólo lo que Alta o Editar podrían guardar: un texto vacío no es un comentario.
-    return !objeto_.isEmpty() && txtComentario->toPlainText() != textoGuardado_ &&
-           (cmdAlta->isEnabled() || cmdEditar->isEnabled());
+    const QString texto = txtComentario->toPlainText();
+    return !clase_.isEmpty() && !objeto_.isEmpty() && texto != textoGuardado_ && !texto.isEmpty();
+}
+
+bool frmComentario::PuedeDejarseElObjeto(const QString& origen) {
+    return PuedeCerrarseLaVentana(
+        origen, [this] { return HayCambiosSinGuardar(); }, QStringLiteral("Comentario"), objeto_, [this] {
+            // Sobre el objeto elegido, aunque ya se haya escrito otro nombre encima.
+            if (Vacío(comentario_)) cmdAlta_Click();
+            else cmdEditar_Click();
+        });
 }
 
 void frmComentario::reject() {
-    const bool cerrar = PuedeCerrarseLaVentana(
-        QStringLiteral("Form_QueryUnload (COMENTAR)"), [this] { return HayCambiosSinGuardar(); },
-        QStringLiteral("Comentario"), boxNombre->currentText(),
-        [this] { (cmdAlta->isEnabled() ? cmdAlta : cmdEditar)->click(); });
-    if (cerrar) VentanaLudex::reject();
+    if (PuedeDejarseElObjeto(QStringLiteral("Form_QueryUnload (COMENTAR)"))) VentanaLudex::reject();
 }
 
 void frmComentario::cmdCerrar_Click() { reject(); }

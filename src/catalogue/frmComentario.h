@@ -93,6 +93,8 @@ private:
     void OlvidaObjeto();
     void ActualizaBotones();
     bool HayCambiosSinGuardar() const;
+    // Antes de dejar el objeto con lo escrito sin guardar: la pregunta de guardarlo.
+    bool PuedeDejarseElObjeto(const QString& origen);
     void PonImagen(QLabel* imagen, int estado);
     void PonImágenes(bool activas);
 

@@ -257,4 +257,5 @@ void frmContornoDeUnDibujo::cmdEliminar_Click() {
     }
     LimpiaCampos();
     ActualizaBotones();
+    TrasEliminarLosRegistrosDelFichero();
 }

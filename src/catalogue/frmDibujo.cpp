@@ -302,8 +302,11 @@ void frmDibujo::LimpiaCampos() {
 }
 
 void frmDibujo::CopiaCamposAlRegistro(int, Registro& r) {
-    // Sin letrero, el dibujo se enseña y se dice con su nombre.
-    if (boxLetrero->currentText().isEmpty()) boxLetrero->setEditText(NombreEscrito());
+    // Sin letrero, el dibujo se enseña y se dice con su nombre; los blancos de los lados,
+    // que no se ven, lo separarían de la grabación de su palabra.
+    const QString letrero = boxLetrero->currentText().trimmed();
+    if (letrero.isEmpty()) boxLetrero->setEditText(NombreEscrito().trimmed());
+    else if (letrero != boxLetrero->currentText()) boxLetrero->setEditText(letrero);
     // El fichero tal como está en el directorio (en minúsculas), no como se tecleó.
     const QString fichero = fichero_->FicheroDeLaLista();
     r.insert(kFichero, fichero.isEmpty() ? boxFichero->currentText() : fichero);
@@ -381,6 +384,7 @@ void frmDibujo::cmdEliminar_Click() {
     RellenaNombres();
     RellenaLetreros();
     ActualizaBotones();
+    TrasEliminarLosRegistrosDelFichero();
 }
 
 void frmDibujo::cmdLibros_Click() {

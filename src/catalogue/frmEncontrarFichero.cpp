@@ -99,6 +99,16 @@ ClaseDeFichero ClaseDelTítulo(const QString& título) {
 // Tal como se escribe: en Linux PERRO.BMP y perro.bmp son dos ficheros distintos.
 QString NombreEnMensaje(const QString& nombre) { return nombre; }
 
+// Una secuencia AVI empieza por la cabecera RIFF de clase "AVI ". Lo que no se puede abrir
+// lanza su error de fichero.
+bool EsSecuenciaAVI(const QString& ruta) {
+    QFile f(ruta);
+    errno = 0;
+    if (!f.open(QIODevice::ReadOnly)) LanzaErrorDeFichero(f);
+    const QByteArray cabecera = f.read(12);
+    return cabecera.size() == 12 && cabecera.startsWith("RIFF") && cabecera.mid(8, 4) == "AVI ";
+}
+
 // La clave de LUDEX.CFG con la última carpeta de cada clase de fichero.
 QString ClaveDeLaCarpeta(ClaseDeFichero clase) {
     switch (clase) {
@@ -584,6 +594,22 @@ bool frmEncontrarFichero::EsFicheroVálido(const QString& nombre) {
         return false;
     }
     if (clase_ == ClaseDeFichero::FicheroDeVoz) return EsFicheroDeVozApropiado(ruta);
+    // Con la extensión no basta: lo que no se puede oír ni ver no entra en el fichero LUDEX.
+    QString defecto;
+    try {
+        if (clase_ == ClaseDeFichero::Sonido && !LeeFormatoWAV(ruta))
+            defecto = QStringLiteral(" no es un fichero de sonido WAV válido");
+        else if (clase_ == ClaseDeFichero::SecuenciaAVI && !EsSecuenciaAVI(ruta))
+            defecto = QStringLiteral(" no es una secuencia AVI válida");
+    } catch (const ErrorLudex& e) {
+        TrataErrorDeFichero(e.número(), true);
+        return false;
+    }
+    if (!defecto.isEmpty()) {
+        Pitido();
+        Mensaje(QStringLiteral("El fichero ") + NombreEnMensaje(nombre) + defecto, vbExclamation);
+        return false;
+    }
     return true;
 }
 

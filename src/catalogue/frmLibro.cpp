@@ -256,6 +256,7 @@ void frmLibro::cmdEliminar_Click() {
     RellenaNombres();
     QuitaDibujosQueNoEstán();
     ActualizaBotones();
+    TrasEliminarLosRegistrosDelFichero();
 }
 
 void frmLibro::cmdAccesiblePor_Click() { AbreVentanaAccesiblePor(this, Clase(), NombreDeLaLista()); }

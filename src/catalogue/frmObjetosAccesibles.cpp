@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopedValueRollback>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -81,11 +83,11 @@ frmObjetoAccesiblePor::frmObjetoAccesiblePor(const QString& tipo, const QString&
     paso_ = new ListasDeArrastre(lstAlumnosSinPermiso, lstAlumnosConPermiso, QStringLiteral("ACCESO"), this);
 
     connect(boxNombreDelElemento, &QComboBox::activated, this,
-            Manejador("boxNombreDelElemento_Click (ACCESO)", [this] { MuestraAlumnos(); }));
+            Manejador("boxNombreDelElemento_Click (ACCESO)", [this] { EligeObjeto(); }));
     connect(boxNombreDelElemento, &QComboBox::editTextChanged, this,
             Manejador("boxNombreDelElemento_Change (ACCESO)", [this] { ActualizaBotones(); }));
     AtiendeIntroEnCaja(boxNombreDelElemento, QStringLiteral("El objeto"), "boxNombreDelElemento_KeyDown (ACCESO)",
-                       [this] { MuestraAlumnos(); });
+                       [this] { EligeObjeto(); });
     connect(cmdEditar, &QPushButton::clicked, this, Manejador("cmdEditar_Click (ACCESO)", [this] { cmdEditar_Click(); }));
     connect(cmdRefrescar, &QPushButton::clicked, this,
             Manejador("cmdRefrescar_Click (ACCESO)", [this] { MuestraAlumnos(); }));
@@ -119,13 +121,49 @@ int frmObjetoAccesiblePor::UsoDeAyuda() const {
 }
 
 void frmObjetoAccesiblePor::ActualizaBotones() {
-    cmdEditar->setEnabled(ExisteElementoEnCaja(boxNombreDelElemento, boxNombreDelElemento->currentText()));
+    // Las listas se guardan sólo sobre el objeto al que pertenecen, no sobre otro escrito encima.
+    const int i = DevuelveÍndiceEnCaja(boxNombreDelElemento, boxNombreDelElemento->currentText());
+    cmdEditar->setEnabled(!mostrado_.isEmpty() && i != ÍndiceNoEncontrado &&
+                          TextosIguales(boxNombreDelElemento->itemText(i), mostrado_));
+}
+
+bool frmObjetoAccesiblePor::HayCambiosSinGuardar() const {
+    return !mostrado_.isEmpty() && Ordenados(TextosDeLista(lstAlumnosSinPermiso)) != sinPermisoGuardado_;
+}
+
+bool frmObjetoAccesiblePor::PuedeDejarseElObjeto(const QString& origen) {
+    return PuedeCerrarseLaVentana(origen, [this] { return HayCambiosSinGuardar(); }, tipo_, mostrado_, [this] {
+        const QScopedValueRollback<bool> confirmado(yaConfirmado_, true);
+        cmdEditar_Click();
+    });
+}
+
+void frmObjetoAccesiblePor::EligeObjeto() {
+    if (HayCambiosSinGuardar()) {
+        const QString elegido = boxNombreDelElemento->currentText();
+        const int i = DevuelveÍndiceEnCaja(boxNombreDelElemento, elegido);
+        // Volver a elegir el mismo no tira lo pasado de una lista a otra.
+        if (i != ÍndiceNoEncontrado && TextosIguales(boxNombreDelElemento->itemText(i), mostrado_)) {
+            boxNombreDelElemento->setEditText(mostrado_);
+            ActualizaBotones();
+            return;
+        }
+        if (!PuedeDejarseElObjeto(QStringLiteral("boxNombreDelElemento_Click (ACCESO)"))) {
+            boxNombreDelElemento->setEditText(mostrado_);
+            ActualizaBotones();
+            return;
+        }
+        boxNombreDelElemento->setEditText(elegido);
+    }
+    MuestraAlumnos();
 }
 
 void frmObjetoAccesiblePor::MuestraAlumnos() {
     EstableceCursorDelRatón(PunteroDeEspera);
     const QString objeto = boxNombreDelElemento->currentText();
     const int i = DevuelveÍndiceEnCaja(boxNombreDelElemento, objeto);
+    mostrado_.clear();
+    sinPermisoGuardado_.clear();
     if (i == ÍndiceNoEncontrado) {
         PonTextosEnLista(lstAlumnosSinPermiso, {});
         PonTextosEnLista(lstAlumnosConPermiso, {});
@@ -142,6 +180,8 @@ void frmObjetoAccesiblePor::MuestraAlumnos() {
             }
             Reparte(Ordenados(nombres), [&](const QString& n) { return sin.contains(números.value(n)); },
                     lstAlumnosConPermiso, lstAlumnosSinPermiso);
+            mostrado_ = boxNombreDelElemento->itemText(i);
+            sinPermisoGuardado_ = Ordenados(TextosDeLista(lstAlumnosSinPermiso));
         } catch (const ErrorLudex& e) {
             MuestraErrorFatal(e.descripción(), QStringLiteral("MuestraAlumnos (ACCESO)"), e.número());
         }
@@ -151,8 +191,9 @@ void frmObjetoAccesiblePor::MuestraAlumnos() {
 }
 
 void frmObjetoAccesiblePor::cmdEditar_Click() {
-    if (!ConfirmarOperaciónConRegistros(OperaciónModificación, tipo_, boxNombreDelElemento)) return;
-    const QString objeto = boxNombreDelElemento->currentText();
+    if (mostrado_.isEmpty()) return;
+    if (!yaConfirmado_ && !ConfirmarOperaciónConRegistros(OperaciónModificación, tipo_, boxNombreDelElemento)) return;
+    const QString objeto = mostrado_;
     EstableceCursorDelRatón(PunteroDeEspera);
     try {
         GuardaPermisosDelObjeto(bd_, tipo_, objeto, TextosDeLista(lstAlumnosSinPermiso), TextosDeLista(lstAlumnosConPermiso),
@@ -175,6 +216,7 @@ void frmObjetoAccesiblePor::cmdEditar_Click() {
 }
 
 void frmObjetoAccesiblePor::reject() {
+    if (!PuedeDejarseElObjeto(QStringLiteral("Form_QueryUnload (ACCESO)"))) return;
     if (tipo_ == QLatin1String("Entorno")) {
         QString alumno;
         try {
@@ -236,12 +278,14 @@ frmObjetosAccesibles::frmObjetosAccesibles(QWidget* padre) : VentanaLudex(QStrin
     MarcaBotónCancelar(cmdCerrar);
     new ListasDeArrastre(lstConPermiso, lstSinPermiso, QStringLiteral("ACCESOS"), this);
 
-    connect(boxAlumno, &QComboBox::activated, this, Manejador("boxAlumno_Click (ACCESOS)", [this] { MuestraObjetos(); }));
+    connect(boxAlumno, &QComboBox::activated, this,
+            Manejador("boxAlumno_Click (ACCESOS)", [this] { EligeAlumnoOTipo(); }));
     connect(boxAlumno, &QComboBox::editTextChanged, this,
             Manejador("boxAlumno_Change (ACCESOS)", [this] { ActualizaBotones(); }));
-    AtiendeIntroEnCaja(boxAlumno, QStringLiteral("El objeto"), "boxAlumno_KeyDown (ACCESOS)", [this] { MuestraObjetos(); });
+    AtiendeIntroEnCaja(boxAlumno, QStringLiteral("El objeto"), "boxAlumno_KeyDown (ACCESOS)",
+                       [this] { EligeAlumnoOTipo(); });
     connect(boxTipoDeObjeto, &QComboBox::activated, this,
-            Manejador("boxTipoDeObjeto_Click (ACCESOS)", [this] { MuestraObjetos(); }));
+            Manejador("boxTipoDeObjeto_Click (ACCESOS)", [this] { EligeAlumnoOTipo(); }));
     connect(cmdEditar, &QPushButton::clicked, this, Manejador("cmdEditar_Click (ACCESOS)", [this] { cmdEditar_Click(); }));
     connect(cmdRefrescar, &QPushButton::clicked, this,
             Manejador("cmdRefrescar_Click (ACCESOS)", [this] { MuestraObjetos(); }));
@@ -268,17 +312,59 @@ void frmObjetosAccesibles::PonAlumno(const QString& nombre) {
     MuestraObjetos();
 }
 
-qint32 frmObjetosAccesibles::AlumnoElegido() const {
-    const int i = DevuelveÍndiceEnCaja(boxAlumno, boxAlumno->currentText());
-    if (i == ÍndiceNoEncontrado) return 0;
+qint32 frmObjetosAccesibles::NúmeroDelAlumno(const QString& nombre) const {
     const QList<Registro> f = bd_.Selecciona(QStringLiteral("SELECT \"Número\" FROM Alumnos WHERE Nombre = :n"),
-                                             {{QStringLiteral("n"), boxAlumno->itemText(i)}});
+                                             {{QStringLiteral("n"), nombre}});
     return f.isEmpty() ? 0 : f.first().value(QStringLiteral("Número")).toInt();
 }
 
 void frmObjetosAccesibles::ActualizaBotones() {
-    cmdEditar->setEnabled(boxTipoDeObjeto->currentIndex() >= 0 &&
-                          DevuelveÍndiceEnCaja(boxAlumno, boxAlumno->currentText()) != ÍndiceNoEncontrado);
+    // Las listas se guardan sólo sobre el alumno y el tipo a los que pertenecen.
+    const int i = DevuelveÍndiceEnCaja(boxAlumno, boxAlumno->currentText());
+    cmdEditar->setEnabled(!mostrado_.isEmpty() && i != ÍndiceNoEncontrado &&
+                          TextosIguales(boxAlumno->itemText(i), mostrado_) &&
+                          boxTipoDeObjeto->currentText() == tipoMostrado_);
+}
+
+bool frmObjetosAccesibles::HayCambiosSinGuardar() const {
+    return !mostrado_.isEmpty() && Ordenados(TextosDeLista(lstSinPermiso)) != sinPermisoGuardado_;
+}
+
+bool frmObjetosAccesibles::PuedeDejarseLoMostrado(const QString& origen) {
+    return PuedeCerrarseLaVentana(origen, [this] { return HayCambiosSinGuardar(); }, QStringLiteral("Alumno"), mostrado_,
+                                  [this] {
+                                      const QScopedValueRollback<bool> confirmado(yaConfirmado_, true);
+                                      cmdEditar_Click();
+                                  });
+}
+
+void frmObjetosAccesibles::EligeAlumnoOTipo() {
+    if (HayCambiosSinGuardar()) {
+        const QString alumno = boxAlumno->currentText();
+        const int tipo = boxTipoDeObjeto->currentIndex();
+        const int i = DevuelveÍndiceEnCaja(boxAlumno, alumno);
+        // Volver a elegir lo mismo no tira lo pasado de una lista a otra.
+        if (i != ÍndiceNoEncontrado && TextosIguales(boxAlumno->itemText(i), mostrado_) &&
+            boxTipoDeObjeto->currentText() == tipoMostrado_) {
+            boxAlumno->setEditText(mostrado_);
+            ActualizaBotones();
+            return;
+        }
+        if (!PuedeDejarseLoMostrado(QStringLiteral("boxAlumno_Click (ACCESOS)"))) {
+            boxAlumno->setEditText(mostrado_);
+            const QSignalBlocker bloqueo(boxTipoDeObjeto);
+            boxTipoDeObjeto->setCurrentIndex(boxTipoDeObjeto->findText(tipoMostrado_));
+            ActualizaBotones();
+            return;
+        }
+        boxAlumno->setEditText(alumno);
+        boxTipoDeObjeto->setCurrentIndex(tipo);
+    }
+    MuestraObjetos();
+}
+
+void frmObjetosAccesibles::reject() {
+    if (PuedeDejarseLoMostrado(QStringLiteral("Form_QueryUnload (ACCESOS)"))) VentanaLudex::reject();
 }
 
 void frmObjetosAccesibles::MuestraObjetos() {
@@ -288,6 +374,9 @@ void frmObjetosAccesibles::MuestraObjetos() {
                                                  {QStringLiteral("Letra"), QStringLiteral("Grados de dificultad de letras")},
                                                  {QStringLiteral("Palabra"), QStringLiteral("Grados de dificultad de palabras")}};
     labObjeto->setText(títulos.value(tipo));
+    mostrado_.clear();
+    tipoMostrado_.clear();
+    sinPermisoGuardado_.clear();
     ActualizaBotones();
     const int i = DevuelveÍndiceEnCaja(boxAlumno, boxAlumno->currentText());
     if (tipo.isEmpty() || i == ÍndiceNoEncontrado) {
@@ -302,8 +391,11 @@ void frmObjetosAccesibles::MuestraObjetos() {
     try {
         QStringList objetos = ObjetosDelTipo(bd_, tipo);
         if (!EsGrado(tipo)) objetos = Ordenados(objetos);
-        const QSet<QString> sin = ObjetosSinPermiso(bd_, tipo, AlumnoElegido());
+        const QSet<QString> sin = ObjetosSinPermiso(bd_, tipo, NúmeroDelAlumno(boxAlumno->itemText(i)));
         Reparte(objetos, [&](const QString& o) { return sin.contains(o); }, lstConPermiso, lstSinPermiso);
+        mostrado_ = boxAlumno->itemText(i);
+        tipoMostrado_ = tipo;
+        sinPermisoGuardado_ = Ordenados(TextosDeLista(lstSinPermiso));
     } catch (const ErrorLudex& e) {
         MuestraErrorFatal(e.descripción(), QStringLiteral("MuestraObjetos (ACCESOS)"), e.número());
     }
@@ -312,18 +404,20 @@ void frmObjetosAccesibles::MuestraObjetos() {
 }
 
 void frmObjetosAccesibles::cmdEditar_Click() {
-    if (!ConfirmarOperaciónConRegistros(OperaciónModificación, QStringLiteral("Alumno"), boxAlumno)) return;
-    const qint32 alumno = AlumnoElegido();
+    if (mostrado_.isEmpty()) return;
+    if (!yaConfirmado_ && !ConfirmarOperaciónConRegistros(OperaciónModificación, QStringLiteral("Alumno"), boxAlumno))
+        return;
+    const qint32 alumno = NúmeroDelAlumno(mostrado_);
     if (alumno == 0) {
         Pitido();
-        Mensaje(QStringLiteral("El alumno ") + boxAlumno->currentText().toUpper() +
+        Mensaje(QStringLiteral("El alumno ") + mostrado_.toUpper() +
                     QStringLiteral(" ya no está en el fichero LUDEX. No se ha guardado ningún cambio."),
                 vbExclamation);
         return;
     }
     EstableceCursorDelRatón(PunteroDeEspera);
     try {
-        GuardaPermisosDelAlumno(bd_, boxTipoDeObjeto->currentText(), alumno, TextosDeLista(lstSinPermiso),
+        GuardaPermisosDelAlumno(bd_, tipoMostrado_, alumno, TextosDeLista(lstSinPermiso),
                                 TextosDeLista(lstConPermiso));
     } catch (const ErrorLudex& e) {
         MuestraErrorFatal(e.descripción(), QStringLiteral("cmdEditar_Click (ACCESOS)"), e.número());

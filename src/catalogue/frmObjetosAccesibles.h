@@ -22,13 +22,22 @@ public:
     void reject() override;
 
 private:
+    // Enseña el objeto escrito (o vacía las listas si no está).
     void MuestraAlumnos();
+    // Al elegir o escribir otro objeto: antes, lo pasado de lista sin guardar.
+    void EligeObjeto();
+    bool HayCambiosSinGuardar() const;
+    bool PuedeDejarseElObjeto(const QString& origen);
     void ActualizaBotones();
     void cmdEditar_Click();
     int UsoDeAyuda() const;
 
     BaseDeDatos bd_;
     QString tipo_;
+    // El objeto de las listas y los alumnos sin permiso tal como están guardados.
+    QString mostrado_;
+    QStringList sinPermisoGuardado_;
+    bool yaConfirmado_ = false;
     QLabel* labObjeto = nullptr;
     QComboBox* boxNombreDelElemento = nullptr;
     QLabel* labSinPermiso = nullptr;
@@ -49,13 +58,24 @@ public:
     // Lo que escribe quien la abre (la ventana de alumnos): el alumno que se enseña.
     void PonAlumno(const QString& nombre);
 
+    void reject() override;
+
 private:
     void MuestraObjetos();
+    // Al elegir otro alumno u otro tipo: antes, lo pasado de lista sin guardar.
+    void EligeAlumnoOTipo();
+    bool HayCambiosSinGuardar() const;
+    bool PuedeDejarseLoMostrado(const QString& origen);
     void ActualizaBotones();
     void cmdEditar_Click();
-    qint32 AlumnoElegido() const;
+    qint32 NúmeroDelAlumno(const QString& nombre) const;
 
     BaseDeDatos bd_;
+    // El alumno y el tipo de las listas, y los objetos sin permiso tal como están guardados.
+    QString mostrado_;
+    QString tipoMostrado_;
+    QStringList sinPermisoGuardado_;
+    bool yaConfirmado_ = false;
     QLabel* Label1 = nullptr;
     QComboBox* boxAlumno = nullptr;
     QLabel* Label2 = nullptr;

@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QVBoxLayout>
 
 #include <iterator>
 
@@ -29,6 +30,9 @@ frmSecuenciasAVI::frmSecuenciasAVI(QWidget* padre)
     picSecuencia->setFrameShape(QFrame::Box);
     picSecuencia->setAutoFillBackground(true);
     picSecuencia->setStyleSheet(QStringLiteral("QFrame#picSecuencia { background: black; }"));
+    // La pantalla del vídeo se pone encima, ocupándola entera: con una distribución (vacía)
+    // el ajuste de textos no la toma por un control y no agranda el marco ni aparta los botones.
+    (new QVBoxLayout(picSecuencia))->setContentsMargins(0, 0, 0, 0);
     MMControl = new ControlMCI(this);
     MMControl->setObjectName(QStringLiteral("MMControl"));
     MMControl->setVisible(false);  // el dispositivo no tiene cara: el vídeo sale en picSecuencia
@@ -187,4 +191,5 @@ void frmSecuenciasAVI::cmdEliminar_Click() {
     }
     LimpiaCampos();
     ActualizaBotones();
+    TrasEliminarLosRegistrosDelFichero();
 }

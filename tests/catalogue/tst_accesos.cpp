@@ -12,6 +12,12 @@
 #include "catalogue/frmDibujo.h"
 #include "catalogue/frmObjetosAccesibles.h"
 #include "common/Globales.h"
+#include "ui/AjusteDeVentanas.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QLabel>
+#include <QRegularExpression>
 
 #include <QLineEdit>
 #include <QtTest>
@@ -66,6 +72,11 @@ private slots:
     void entornosYLaPreguntaAlCerrar();
     void alumnoDadoDeBajaMientrasSeEnsena();
     void introYVentanaDesdeElDibujo();
+    void editarSoloLoQueSeEnsena();
+    void cambiarDeObjetoConCambios_data();
+    void cambiarDeObjetoConCambios();
+    void laAyudaNombraLoQueHayEnLaVentana_data();
+    void laAyudaNombraLoQueHayEnLaVentana();
 
 private:
     qint64 Dibujo(const QString& nombre);
@@ -237,6 +248,113 @@ void PruebaAccesos::introYVentanaDesdeElDibujo() {
     };
     AbreVentanaAccesiblePor(nullptr, QStringLiteral("Dibujo"), QStringLiteral("perro"));
     QCOMPARE(visto, QStringLiteral("Dibujo accesible por ...|perro"));
+}
+
+void PruebaAccesos::editarSoloLoQueSeEnsena() {
+    // Escribir otro nombre (sin Intro ni elegirlo) no lleva las listas a ese otro.
+    frmObjetoAccesiblePor v(QStringLiteral("Dibujo"), QStringLiteral("sol"));
+    Pasa(v, Lista(v, "lstAlumnosConPermiso"), {QStringLiteral("Ana")});
+    Combo(v, "boxNombreDelElemento")->setEditText(QStringLiteral("gato"));
+    QVERIFY(!Botón(v, "cmdEditar")->isEnabled());
+    Combo(v, "boxNombreDelElemento")->setEditText(QStringLiteral("SOL"));
+    QVERIFY(Botón(v, "cmdEditar")->isEnabled());
+    Botón(v, "cmdEditar")->click();
+    QCOMPARE(servicios_->avisos.textos(), QStringList{"¿ Modificar el dibujo SOL ?"});
+    QCOMPARE(Exclusiones(QStringLiteral("Ana")), QStringList{"sol"});
+
+    frmObjetosAccesibles a;
+    a.PonAlumno(QStringLiteral("Luis"));
+    Elige(Combo(a, "boxTipoDeObjeto"), QStringLiteral("Dibujo"));
+    Pasa(a, Lista(a, "lstConPermiso"), {QStringLiteral("perro")});
+    Combo(a, "boxAlumno")->setEditText(QStringLiteral("Ana"));
+    QVERIFY(!Botón(a, "cmdEditar")->isEnabled());
+    Combo(a, "boxAlumno")->setEditText(QStringLiteral("luis"));
+    QVERIFY(Botón(a, "cmdEditar")->isEnabled());
+    Botón(a, "cmdEditar")->click();
+    QCOMPARE(Exclusiones(QStringLiteral("Luis")), QStringList{"perro"});
+    QCOMPARE(Exclusiones(QStringLiteral("Ana")), QStringList{"sol"});
+}
+
+void PruebaAccesos::cambiarDeObjetoConCambios_data() {
+    QTest::addColumn<QString>("ventana");
+    QTest::addColumn<int>("respuesta");
+    for (const QString& v : {QStringLiteral("objeto"), QStringLiteral("alumno"), QStringLiteral("tipo")})
+        for (int r : {int(vbYes), int(vbNo), int(vbCancel)})
+            QTest::newRow(qPrintable(v + QStringLiteral(", ") + QString::number(r))) << v << r;
+}
+
+void PruebaAccesos::cambiarDeObjetoConCambios() {
+    // Lo pasado de una lista a otra sin guardar no se pierde sin decirlo al elegir otra cosa.
+    QFETCH(QString, ventana);
+    QFETCH(int, respuesta);
+    std::unique_ptr<QDialog> w;
+    QComboBox* caja = nullptr;
+    QString antes, otro, pregunta;
+    if (ventana == QLatin1String("objeto")) {
+        w = std::make_unique<frmObjetoAccesiblePor>(QStringLiteral("Dibujo"), QStringLiteral("sol"));
+        Pasa(*w, Lista(*w, "lstAlumnosConPermiso"), {QStringLiteral("Ana")});
+        caja = Combo(*w, "boxNombreDelElemento");
+        antes = QStringLiteral("sol");
+        otro = QStringLiteral("gato");
+        pregunta = QStringLiteral("¿ Guardar los cambios del dibujo SOL ?");
+    } else {
+        auto* a = new frmObjetosAccesibles;
+        w.reset(a);
+        a->PonAlumno(QStringLiteral("Ana"));
+        Elige(Combo(*w, "boxTipoDeObjeto"), QStringLiteral("Dibujo"));
+        Pasa(*w, Lista(*w, "lstConPermiso"), {QStringLiteral("sol")});
+        const bool tipo = ventana == QLatin1String("tipo");
+        caja = Combo(*w, tipo ? "boxTipoDeObjeto" : "boxAlumno");
+        antes = tipo ? QStringLiteral("Dibujo") : QStringLiteral("Ana");
+        otro = tipo ? QStringLiteral("Libro") : QStringLiteral("Luis");
+        pregunta = QStringLiteral("¿ Guardar los cambios del alumno ANA ?");
+    }
+    servicios_->avisos.limpia();
+    servicios_->avisos.respuestas.enqueue(respuesta);
+    Elige(caja, otro);
+    QCOMPARE(servicios_->avisos.textos(), QStringList{pregunta});
+    QCOMPARE(Exclusiones(QStringLiteral("Ana")), respuesta == vbYes ? QStringList{"sol"} : QStringList{});
+    // Cancelar vuelve a lo de antes con lo pasado; lo demás enseña lo elegido.
+    QCOMPARE(caja->currentText(), respuesta == vbCancel ? antes : otro);
+    if (respuesta == vbCancel) {
+        const char* negados = ventana == QLatin1String("objeto") ? "lstAlumnosSinPermiso" : "lstSinPermiso";
+        QCOMPARE(Elementos(Lista(*w, negados)), QStringList{ventana == QLatin1String("objeto") ? "Ana" : "sol"});
+    }
+    QVERIFY(servicios_->fin.textos.isEmpty());
+}
+
+void PruebaAccesos::laAyudaNombraLoQueHayEnLaVentana_data() {
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<int>("tema");
+    QTest::newRow("dibujo") << "Dibujo" << 1210;
+    QTest::newRow("libro") << "Libro" << 1250;
+    QTest::newRow("entorno") << "Entorno" << 1270;
+    QTest::newRow("letra") << "Letra" << 1320;
+    QTest::newRow("palabra") << "Palabra" << 1340;
+    QTest::newRow("un alumno") << "" << 1130;
+}
+
+void PruebaAccesos::laAyudaNombraLoQueHayEnLaVentana() {
+    // Lo que la página pone entre comillas es un botón o un rótulo de la ventana.
+    QFETCH(QString, tipo);
+    QFETCH(int, tema);
+    Q_INIT_RESOURCE(ayuda);
+    QFile página(QStringLiteral(":/ayuda/%1.html").arg(tema));
+    QVERIFY(página.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(página.readAll());
+    std::unique_ptr<QDialog> w;
+    if (tipo.isEmpty()) w = std::make_unique<frmObjetosAccesibles>();
+    else w = std::make_unique<frmObjetoAccesiblePor>(tipo, QString());
+    QStringList rótulos;
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) rótulos << SinTeclaDeAcceso(b->text());
+    for (QLabel* l : w->findChildren<QLabel*>()) rótulos << TextoParaNombre(l->text());
+    const QRegularExpression entreComillas(QStringLiteral("«([^»]+)»"));
+    int nombrados = 0;
+    for (const QRegularExpressionMatch& m : entreComillas.globalMatch(texto)) {
+        ++nombrados;
+        QVERIFY2(rótulos.contains(m.captured(1)), qPrintable(m.captured(1)));
+    }
+    QVERIFY(nombrados > 0);
 }
 
 QTEST_MAIN(PruebaAccesos)

@@ -10,6 +10,7 @@
 #include "catalogue/frmLetra.h"
 #include "catalogue/frmLibro.h"
 #include "catalogue/frmLibrosQueIncluyenADibujo.h"
+#include "catalogue/frmObjetosAccesibles.h"
 #include "catalogue/frmPalabraEmpleadaEnEjercicioI4.h"
 #include "catalogue/frmSecuenciasAVI.h"
 #include "catalogue/frmSonidosDeDibujos.h"
@@ -43,6 +44,12 @@ struct Caso {
 QString Valor(const QString& sql) {
     const auto filas = Filas(sql);
     return filas.isEmpty() ? QStringLiteral("(ninguno)") : filas.first().value(QStringLiteral("v")).toString();
+}
+
+// Cuántos dibujos le están negados a Ana.
+QString NegadosAAna() {
+    return Valor("SELECT COUNT(*) AS v FROM \"DibujoNoUsadoPorAlumno\" n JOIN \"Alumnos\" a ON a.\"Número\" = "
+                 "n.\"Alumno\" WHERE a.\"Nombre\" = 'Ana'");
 }
 
 QString SonidosDelÉxito() {
@@ -147,6 +154,22 @@ Caso CasoDe(const QString& ventana) {
         c.guarda = "cmdAlta";
         return c;
     }
+    if (ventana == QLatin1String("dibujo accesible por"))
+        return {[] {
+                    return std::unique_ptr<QDialog>(
+                        std::make_unique<frmObjetoAccesiblePor>(QStringLiteral("Dibujo"), QString()));
+                },
+                EligeNombre("boxNombreDelElemento", "Perro"),
+                [](QDialog& w) { DobleClic(Lista(w, "lstAlumnosConPermiso"), QStringLiteral("Ana")); }, NegadosAAna,
+                "0", "1", "¿ Guardar los cambios del dibujo PERRO ?"};
+    if (ventana == QLatin1String("objetos accesibles"))
+        return {Crea<frmObjetosAccesibles>(),
+                [](QDialog& w) {
+                    Elige(Combo(w, "boxAlumno"), QStringLiteral("Ana"));
+                    Elige(Combo(w, "boxTipoDeObjeto"), QStringLiteral("Dibujo"));
+                },
+                [](QDialog& w) { DobleClic(Lista(w, "lstConPermiso"), QStringLiteral("Perro")); }, NegadosAAna, "0",
+                "1", "¿ Guardar los cambios del alumno ANA ?"};
     if (ventana == QLatin1String("educador"))
         return {Crea<frmDatosDeEducadores>(), EligeNombre("boxNombre", "JUAN"),
                 [](QDialog& w) { Elige(Combo(w, "boxNivel"), QStringLiteral("Usuario")); },
@@ -157,7 +180,8 @@ Caso CasoDe(const QString& ventana) {
 
 const QStringList& Ventanas() {
     static const QStringList v{"dibujo", "libro", "libro, sus dibujos", "libros de un dibujo", "contorno", "letra", "palabra",
-                               "secuencia AVI", "sonido de dibujo", "evento", "comentario", "educador"};
+                               "secuencia AVI", "sonido de dibujo", "evento", "comentario", "educador",
+                               "dibujo accesible por", "objetos accesibles"};
     return v;
 }
 
@@ -179,6 +203,9 @@ private slots:
     void dibujoSinContornoNoEsUnCambio();
     void sonidoEncontradoNoSePierde();
     void altaPendienteSeGuardaConSi();
+    void contornoNuevoDeUnDibujoSeGuardaConSi();
+    void eliminarElFicheroDelRegistroNoDejaCambios_data();
+    void eliminarElFicheroDelRegistroNoDejaCambios();
     void siConDatosQueNoValenNoCierra();
 
 private:
@@ -211,6 +238,7 @@ void PruebaCambiosSinGuardar::init() {
         Alta("Palabras", {{"Palabra", palabra}, {"Dificultad", 1}, {"FechaAlta", "01/02/2026"}, {"EducadorAlta", 0}});
     Alta("SecuenciasAVI", {{"Nombre", "Premio"}, {"Fichero", "premio.avi"}, {"FechaAlta", "01/02/2026"}, {"EducadorAlta", 0}});
     Alta("Sonidos", {{"Nombre", "aplauso.wav"}, {"Evento", 2}});
+    for (const char* alumno : {"Ana", "Luis"}) Alta("Alumnos", {{"Nombre", alumno}});
     Alta("Educadores", {{"Nombre", "JUAN"}, {"NivelDeAcceso", 1}, {"FechaAlta", "01/02/2026"}, {"EducadorAlta", 0}});
 }
 
@@ -283,9 +311,11 @@ void PruebaCambiosSinGuardar::recorrerLosRegistrosNoEsUnCambio_data() {
     QTest::addColumn<QString>("ventana");
     QTest::addColumn<QString>("caja");
     for (const QString& v : Ventanas()) {
-        const char* caja = v == QLatin1String("sonido de dibujo") ? "boxDibujo"
-                           : v == QLatin1String("evento")         ? "boxEvento"
-                                                                  : "boxNombre";
+        const char* caja = v == QLatin1String("sonido de dibujo")       ? "boxDibujo"
+                           : v == QLatin1String("evento")               ? "boxEvento"
+                           : v == QLatin1String("dibujo accesible por") ? "boxNombreDelElemento"
+                           : v == QLatin1String("objetos accesibles")   ? "boxAlumno"
+                                                                        : "boxNombre";
         QTest::newRow(qPrintable(v)) << v << QString::fromLatin1(caja);
     }
 }
@@ -345,7 +375,7 @@ void PruebaCambiosSinGuardar::dibujoSinContornoNoEsUnCambio() {
 }
 
 void PruebaCambiosSinGuardar::sonidoEncontradoNoSePierde() {
-    QVERIFY(EscribeFichero(ConstruyeRuta(p_->fuera, "GUAU.WAV"), "guau"));
+    QVERIFY(EscribeFichero(ConstruyeRuta(p_->fuera, "GUAU.WAV"), DatosWAV(1, 22050, 16, 20)));
     frmSonidosDeDibujos w;
     w.show();
     Elige(Combo(w, "boxDibujo"), QStringLiteral("Perro"));
@@ -371,6 +401,56 @@ void PruebaCambiosSinGuardar::altaPendienteSeGuardaConSi() {
     QCOMPARE(p_->s.avisos.textos(), QStringList{"¿ Guardar los cambios de la letra Z ?"});
     QCOMPARE(Valor("SELECT \"Dificultad\" AS v FROM \"Letras\" WHERE \"Letra\" = 'z'"), QStringLiteral("2"));
     QVERIFY(!w.isVisible());
+}
+
+void PruebaCambiosSinGuardar::contornoNuevoDeUnDibujoSeGuardaConSi() {
+    // El dibujo está en la lista pero aún no tiene contorno: lo que guarda es el alta.
+    frmContornoDeUnDibujo w;
+    w.show();
+    Elige(Combo(w, "boxNombre"), QStringLiteral("Perro"));
+    Elige(Combo(w, "boxFichero"), QStringLiteral("otrasom.bmp"));
+    QVERIFY(Botón(w, "cmdAlta")->isEnabled());
+    QVERIFY(!Botón(w, "cmdEditar")->isEnabled());
+    p_->s.avisos.limpia();
+    Botón(w, "cmdCerrar")->click();
+    QCOMPARE(p_->s.avisos.textos(), QStringList{"¿ Guardar los cambios del contorno PERRO ?"});
+    QCOMPARE(Valor("SELECT c.\"Fichero\" AS v FROM \"Contornos\" c JOIN \"Dibujos\" d ON d.\"Número\" = "
+                   "c.\"Dibujo\" WHERE d.\"Nombre\" = 'Perro'"),
+             QStringLiteral("otrasom.bmp"));
+    QVERIFY(!w.isVisible());
+}
+
+void PruebaCambiosSinGuardar::eliminarElFicheroDelRegistroNoDejaCambios_data() {
+    QTest::addColumn<QString>("ventana");
+    QTest::addColumn<QString>("quedan");
+    QTest::newRow("dibujo") << "dibujo" << "SELECT COUNT(*) AS v FROM \"Dibujos\" WHERE \"Nombre\" = 'Perro'";
+    QTest::newRow("libro") << "libro" << "SELECT COUNT(*) AS v FROM \"Libros\" WHERE \"Nombre\" = 'Animales'";
+    QTest::newRow("contorno") << "contorno" << "SELECT COUNT(*) AS v FROM \"Dibujos\" WHERE \"Nombre\" = 'Sol'";
+    QTest::newRow("secuencia AVI") << "secuencia AVI"
+                                   << "SELECT COUNT(*) AS v FROM \"SecuenciasAVI\" WHERE \"Nombre\" = 'Premio'";
+}
+
+void PruebaCambiosSinGuardar::eliminarElFicheroDelRegistroNoDejaCambios() {
+    // Eliminar el fichero del registro enseñado se lleva el registro: no queda nada que guardar.
+    QFETCH(QString, ventana);
+    QFETCH(QString, quedan);
+    // Un dibujo cuyo contorno es su propio dibujo: se van los dos.
+    QVERIFY(EscribeImagen(ConstruyeRuta(RutaDibujos, "sol.bmp")));
+    const qint64 sol = Alta("Dibujos", {{"Nombre", "Sol"}, {"Fichero", "sol.bmp"}, {"Letrero", "sol"}});
+    Alta("Contornos", {{"Dibujo", sol}, {"Fichero", "sol.bmp"}, {"FechaAlta", "01/02/2026"}, {"EducadorAlta", 0}});
+    const Caso caso = CasoDe(ventana);
+    auto w = caso.crea();
+    w->show();
+    if (ventana == QLatin1String("contorno")) Elige(Combo(*w, "boxNombre"), QStringLiteral("Sol"));
+    else caso.enseña(*w);
+    p_->s.avisos.limpia();
+    Botón(*w, "cmdEliminar")->click();
+    QCOMPARE(p_->s.avisos.textos().size(), 1);
+    QCOMPARE(Valor(quedan), QStringLiteral("0"));
+    p_->s.avisos.limpia();
+    Botón(*w, "cmdCerrar")->click();
+    QVERIFY2(p_->s.avisos.mensajes.isEmpty(), qPrintable(p_->s.avisos.textos().join('|')));
+    QVERIFY(!w->isVisible());
 }
 
 void PruebaCambiosSinGuardar::siConDatosQueNoValenNoCierra() {

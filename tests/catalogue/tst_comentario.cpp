@@ -70,6 +70,8 @@ private slots:
     void imagenesConElFoco();
     void copiarCortarYPegar();
     void ordenDelMenu();
+    void otroObjetoConElTextoSinGuardar_data();
+    void otroObjetoConElTextoSinGuardar();
 
 private:
     Registro Dibujo(const QString& nombre) {
@@ -401,6 +403,56 @@ void PruebaComentario::ordenDelMenu() {
     QCOMPARE(s_->presentador.ventanas, QStringList{"frmComentario"});
     QCOMPARE(clase, QString());  // desde el menú no hay clase elegida
     AsignaOrden(QStringLiteral("mnuComentario"), nullptr);
+}
+
+void PruebaComentario::otroObjetoConElTextoSinGuardar_data() {
+    QTest::addColumn<QString>("como");
+    QTest::addColumn<int>("respuesta");
+    for (const QString& c : {QStringLiteral("otra clase"), QStringLiteral("otro nombre"), QStringLiteral("tecleando")})
+        for (int r : {int(vbYes), int(vbNo), int(vbCancel)})
+            QTest::newRow(qPrintable(c + QStringLiteral(", ") + QString::number(r))) << c << r;
+}
+
+void PruebaComentario::otroObjetoConElTextoSinGuardar() {
+    // Lo escrito sin guardar no se pierde sin decirlo al elegir otro objeto.
+    QFETCH(QString, como);
+    QFETCH(int, respuesta);
+    frmComentario w;
+    w.show();
+    w.EligeClase(QStringLiteral("Dibujo"));
+    Elige(w.boxNombre, QStringLiteral("gato"));
+    w.txtComentario->setPlainText(QStringLiteral("Un gato blanco"));
+    s_->avisos.limpia();
+    s_->avisos.respuestas.enqueue(respuesta);
+    if (como == QLatin1String("otra clase")) {
+        w.EligeClase(QStringLiteral("Letra"));
+    } else if (como == QLatin1String("otro nombre")) {
+        Elige(w.boxNombre, QStringLiteral("perro"));
+    } else {
+        // Escribir otro nombre no tira lo escrito: se pregunta al cerrar.
+        w.boxNombre->setEditText(QStringLiteral("perr"));
+        QCOMPARE(Activos(w), QStringList{"cmdRefrescar"});
+        QVERIFY(s_->avisos.mensajes.isEmpty());
+        w.cmdCerrar->click();
+    }
+    QCOMPARE(s_->avisos.textos(), QStringList{"¿ Guardar los cambios del comentario GATO ?"});
+    QCOMPARE(Comentario(comentarioDeGato_).value("Texto").toString(),
+             respuesta == vbYes ? QStringLiteral("Un gato blanco") : QStringLiteral("Un gato negro"));
+    if (respuesta == vbCancel) {
+        // Sigue en el gato con lo escrito, y se puede guardar.
+        QCOMPARE(w.boxClaseDeObjeto->currentText(), QStringLiteral("Dibujo"));
+        QCOMPARE(w.txtComentario->toPlainText(), QStringLiteral("Un gato blanco"));
+        QVERIFY(w.isVisible());
+        if (como != QLatin1String("tecleando")) QCOMPARE(w.boxNombre->currentText(), QStringLiteral("gato"));
+    } else if (como == QLatin1String("otro nombre")) {
+        QCOMPARE(w.boxNombre->currentText(), QStringLiteral("perro"));
+        QCOMPARE(w.txtComentario->toPlainText(), QString());
+    } else if (como == QLatin1String("otra clase")) {
+        QCOMPARE(w.boxClaseDeObjeto->currentText(), QStringLiteral("Letra"));
+    } else {
+        QVERIFY(!w.isVisible());
+    }
+    QVERIFY(s_->fin.textos.isEmpty());
 }
 
 QTEST_MAIN(PruebaComentario)

@@ -105,6 +105,8 @@ private slots:
     void validez_data();
     void validez();
     void noEsDibujo();
+    void contenidoQueNoEsDeSuClase_data();
+    void contenidoQueNoEsDeSuClase();
     void ficheroDesaparecido();
     void cancelarYVolverAUsar();
     void escribirHabilitaAceptar_data();
@@ -361,6 +363,52 @@ void PruebaEncontrarFichero::noEsDibujo() {
     QCOMPARE(s->avisos.textos(), QStringList{QStringLiteral("El fichero falso.bmp no es un fichero gráfico")});
     QVERIFY(ventana->isVisible());
     QCOMPARE(Nombre()->text(), QStringLiteral("falso.bmp"));
+}
+
+void PruebaEncontrarFichero::contenidoQueNoEsDeSuClase_data() {
+    QTest::addColumn<QString>("titulo");
+    QTest::addColumn<QString>("fichero");
+    QTest::addColumn<QByteArray>("contenido");
+    QTest::addColumn<QString>("mensaje");
+    QTest::newRow("texto como sonido") << TítuloEncontrarSonido << "falso.wav" << QByteArray("esto no es un sonido")
+                                       << "El fichero falso.wav no es un fichero de sonido WAV válido";
+    QTest::newRow("avi como sonido") << TítuloEncontrarSonido << "otro.WAV" << QByteArray("RIFF....AVI LIST")
+                                     << "El fichero otro.WAV no es un fichero de sonido WAV válido";
+    QTest::newRow("sonido bueno") << TítuloEncontrarSonido << "bueno.wav" << WAV(2, 44100, 8) << "";
+    QTest::newRow("texto como secuencia") << TítuloEncontrarSecuenciaAVI << "falsa.avi"
+                                          << QByteArray("esto no es una secuencia")
+                                          << "El fichero falsa.avi no es una secuencia AVI válida";
+    QTest::newRow("wav como secuencia") << TítuloEncontrarSecuenciaAVI << "sonido.avi" << WAV(1, 22050, 16)
+                                        << "El fichero sonido.avi no es una secuencia AVI válida";
+    QTest::newRow("secuencia buena") << TítuloEncontrarSecuenciaAVI << "buena.AVI"
+                                     << QByteArray("RIFF\x10\0\0\0AVI LIST", 16) << "";
+}
+
+void PruebaEncontrarFichero::contenidoQueNoEsDeSuClase() {
+    // Con la extensión no basta: lo que no se puede oír o ver no entra, ni se prueba.
+    QFETCH(QString, titulo);
+    QFETCH(QString, fichero);
+    QFETCH(QByteArray, contenido);
+    QFETCH(QString, mensaje);
+    Escribe(material + QLatin1Char('/') + fichero, contenido);
+    Ventana(titulo);
+    Elige(fichero);
+    Botón("cmdProbar")->click();
+    Botón("cmdAceptar")->click();
+    if (mensaje.isEmpty()) {
+        QVERIFY(s->avisos.mensajes.isEmpty());
+        QCOMPARE(m->audio.reproducidos.size() + m->video.reproducidos.size(), 1);
+        QCOMPARE(ventana->result(), int(QDialog::Accepted));
+        QCOMPARE(Nombre()->text(), material + QLatin1Char('/') + fichero);
+    } else {
+        QCOMPARE(s->avisos.textos(), (QStringList{mensaje, mensaje}));
+        QCOMPARE(s->avisos.mensajes.first().estilo, int(vbExclamation));
+        QCOMPARE(s->avisos.pitidos, 2);
+        QVERIFY(m->audio.reproducidos.isEmpty());
+        QVERIFY(m->video.reproducidos.isEmpty());
+        QVERIFY(ventana->isVisible());
+        QCOMPARE(Nombre()->text(), fichero);
+    }
 }
 
 void PruebaEncontrarFichero::ficheroDesaparecido() {

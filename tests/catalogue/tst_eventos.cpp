@@ -188,8 +188,10 @@ void PruebaSonidos::probarElUltimoElegido() {
 }
 
 void PruebaSonidos::encontrarSonidoDeEvento() {
-    QVERIFY(EscribeFichero(ConstruyeRuta(p_->fuera, "FIN.WAV"), "otro fin"));
-    QVERIFY(EscribeFichero(ConstruyeRuta(p_->fuera, "TAMBOR.WAV"), "tambor"));
+    // El buscador sólo deja pasar sonidos de verdad.
+    const QByteArray tambor = DatosWAV(1, 22050, 16, 20);
+    QVERIFY(EscribeFichero(ConstruyeRuta(p_->fuera, "FIN.WAV"), DatosWAV(1, 11025, 8, 20)));
+    QVERIFY(EscribeFichero(ConstruyeRuta(p_->fuera, "TAMBOR.WAV"), tambor));
     frmEventos w;
     Elige(Combo(w, "boxEvento"), QStringLiteral("Fin de sesión"));
     // Uno que ya está (en la lista de incluidos): no se copia nada.
@@ -204,7 +206,7 @@ void PruebaSonidos::encontrarSonidoDeEvento() {
     p_->AceptaEnElBuscador(QStringLiteral("TAMBOR.WAV"));
     Botón(w, "cmdEncontrar")->click();
     QVERIFY(p_->s.avisos.mensajes.isEmpty());
-    QCOMPARE(Lee(ConstruyeRuta(RutaSonidos, "tambor.wav")), QByteArray("tambor"));
+    QCOMPARE(Lee(ConstruyeRuta(RutaSonidos, "tambor.wav")), tambor);
     QCOMPARE(Elementos(Lista(w, "lstSonidosNoIncluidos")),
              (QStringList{"aplauso.wav", "ladrido.wav", "maullido.wav", "ole.wav", "tambor.wav"}));
 }
@@ -375,13 +377,14 @@ void PruebaSonidos::eliminarSonidoDesdeLosDibujos() {
 }
 
 void PruebaSonidos::encontrarSonidoDeDibujo() {
-    QVERIFY(EscribeFichero(ConstruyeRuta(p_->fuera, "GUAU.WAV"), "guau"));
+    const QByteArray guau = DatosWAV(1, 22050, 16, 20);
+    QVERIFY(EscribeFichero(ConstruyeRuta(p_->fuera, "GUAU.WAV"), guau));
     frmSonidosDeDibujos w;
     Elige(Combo(w, "boxDibujo"), QStringLiteral("Pez"));
     p_->AceptaEnElBuscador(QStringLiteral("GUAU.WAV"));
     Botón(w, "cmdEncontrarSonido")->click();
     QCOMPARE(p_->títulosDelBuscador, QStringList{TítuloEncontrarSonido});
-    QCOMPARE(Lee(ConstruyeRuta(RutaSonidos, "guau.wav")), QByteArray("guau"));
+    QCOMPARE(Lee(ConstruyeRuta(RutaSonidos, "guau.wav")), guau);
     QCOMPARE(Elegidos(Lista(w, "lstSonidos")), QStringList{"guau.wav"});
     QVERIFY(Botón(w, "cmdEditar")->isEnabled());
 }

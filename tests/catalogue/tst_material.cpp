@@ -78,6 +78,7 @@ private slots:
     void accesiblePor();
 
     void secuenciaMuestraSuFicheroYSeVe();
+    void verLaSecuenciaNoApartaLosBotones();
     void secuenciaConFicheroDesaparecido();
     void altaYEdicionDeSecuencia();
     void secuenciaConFicheroDeOtra();
@@ -508,6 +509,40 @@ void PruebaMaterial::secuenciaMuestraSuFicheroYSeVe() {
     QCOMPARE(p_->m.video.reproducidos[0].superficie.data(), w.findChild<QWidget*>(QStringLiteral("picSecuencia")));
     QVERIFY(p_->m.video.reproducidos[0].esperar);
     QVERIFY(p_->s.avisos.mensajes.isEmpty());
+}
+
+void PruebaMaterial::verLaSecuenciaNoApartaLosBotones() {
+    frmSecuenciasAVI w;
+    w.show();
+    QCoreApplication::processEvents();
+    const auto sitios = [&w] {
+        QStringList s;
+        for (QWidget* c : w.findChildren<QWidget*>())
+            if (c->parentWidget() == &w && c->isVisible())
+                s.append(c->objectName() + QLatin1Char(' ') + QString::number(c->geometry().x()) + QLatin1Char(',') +
+                         QString::number(c->geometry().y()) + QLatin1Char(' ') + QString::number(c->width()) +
+                         QLatin1Char('x') + QString::number(c->height()));
+        return s;
+    };
+    const QStringList antes = sitios();
+    QStringList viéndose;
+    // Como el reproductor de verdad: su pantalla ocupa toda la superficie mientras se ve.
+    p_->m.video.alReproducir = [&](QWidget* superficie) {
+        auto* pantalla = new QWidget(superficie);
+        pantalla->setGeometry(superficie->rect());
+        pantalla->show();
+        // Al llegar la primera imagen sabe su tamaño y lo dice.
+        pantalla->updateGeometry();
+        // Lo que eso avisa, y el ajuste que deja para después, se atiende ya.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents();
+        viéndose = sitios();
+        delete pantalla;
+    };
+    EligeEnLista(Lista(w, "lstFicherosAVI"), QStringLiteral("fiesta.avi"));
+    Botón(w, "cmdVer")->click();
+    QCOMPARE(p_->m.video.reproducidos.size(), 1);
+    QCOMPARE(viéndose, antes);
 }
 
 void PruebaMaterial::secuenciaConFicheroDesaparecido() {

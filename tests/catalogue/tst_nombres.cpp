@@ -9,6 +9,7 @@
 #include "EntornoDePrueba.h"
 
 #include "catalogue/frmContornoDeUnDibujo.h"
+#include "catalogue/frmDibujo.h"
 #include "catalogue/frmEventos.h"
 #include "catalogue/frmLetra.h"
 #include "catalogue/frmPalabraEmpleadaEnEjercicioI4.h"
@@ -59,6 +60,8 @@ private slots:
     void altaConNombreNoValido_data();
     void altaConNombreNoValido();
     void altaDeEducadorConNombreNoValido();
+    void altaSinLosBlancosDeLosLados_data();
+    void altaSinLosBlancosDeLosLados();
 
     // Nombres de fichero que no caben en el registro.
     void ficheroParaRegistro_data();
@@ -362,6 +365,51 @@ void PruebaNombres::eliminarFicheroQueNadieNombraNiEsta() {
     QCOMPARE(s_->avisos.textos(),
              QStringList{"El fichero NADIE.WAV no se ha encontrado en la ruta correspondiente a los sonidos"});
     QCOMPARE(FilasDeSonidos(), (std::set<QString>{"aplauso.wav:2", "ladrido.wav:2"}));
+}
+
+void PruebaNombres::altaSinLosBlancosDeLosLados_data() {
+    QTest::addColumn<QString>("clase");
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<QString>("letrero");
+    QTest::addColumn<QString>("pregunta");
+    QTest::addColumn<QString>("guardado");
+    QTest::newRow("dibujo sin letrero") << "dibujo" << "  Burro  " << "" << "¿ Dar de alta al dibujo BURRO ?"
+                                        << "Burro|Burro";
+    QTest::newRow("dibujo con letrero") << "dibujo" << " La niña" << "  la niña  " << "¿ Dar de alta al dibujo LA NIÑA ?"
+                                        << "La niña|la niña";
+    QTest::newRow("dibujo con letrero en blanco") << "dibujo" << "Sol " << "   " << "¿ Dar de alta al dibujo SOL ?"
+                                                  << "Sol|Sol";
+    QTest::newRow("palabra") << "palabra" << "  sol " << "" << "¿ Dar de alta a la palabra SOL ?" << "sol";
+}
+
+void PruebaNombres::altaSinLosBlancosDeLosLados() {
+    // Los blancos de los lados ni se ven ni se oyen: no se guardan con el nombre ni con el letrero.
+    QFETCH(QString, clase);
+    QFETCH(QString, nombre);
+    QFETCH(QString, letrero);
+    QFETCH(QString, pregunta);
+    QFETCH(QString, guardado);
+    std::unique_ptr<QDialog> w;
+    QString consulta;
+    if (clase == QLatin1String("dibujo")) {
+        QVERIFY(EscribeImagen(ConstruyeRuta(RutaDibujos, "nuevo.bmp")));
+        w = std::make_unique<frmDibujo>();
+        Combo(*w, "boxNombre")->setEditText(nombre);
+        Combo(*w, "boxLetrero")->setEditText(letrero);
+        Elige(Combo(*w, "boxFichero"), QStringLiteral("nuevo.bmp"));
+        consulta = QStringLiteral("SELECT \"Nombre\" || '|' || \"Letrero\" AS v FROM \"Dibujos\" ORDER BY \"Número\" DESC");
+    } else {
+        w = std::make_unique<frmPalabraEmpleadaEnEjercicioI4>();
+        Combo(*w, "boxNombre")->setEditText(nombre);
+        Combo(*w, "boxNivelDeDificultad")->setEditText(QStringLiteral("2"));
+        consulta = QStringLiteral("SELECT \"Palabra\" AS v FROM \"Palabras\" ORDER BY rowid DESC");
+    }
+    QVERIFY(Botón(*w, "cmdAlta")->isEnabled());
+    Botón(*w, "cmdAlta")->click();
+    QCOMPARE(s_->avisos.textos(), QStringList{pregunta});
+    QCOMPARE(Filas(consulta).first().value("v").toString(), guardado);
+    QVERIFY(!Botón(*w, "cmdAlta")->isEnabled());
+    QVERIFY(Botón(*w, "cmdEditar")->isEnabled());
 }
 
 QTEST_MAIN(PruebaNombres)

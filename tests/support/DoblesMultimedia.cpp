@@ -23,6 +23,7 @@ QStringList AudioDePrueba::ficheros() const {
 
 ResultadoVídeo VideoDePrueba::Reproduce(const QString& fichero, QWidget* superficie, bool esperar) {
     reproducidos.append({fichero, superficie, esperar});
+    if (alReproducir) alReproducir(superficie);
     return resultado;
 }
 

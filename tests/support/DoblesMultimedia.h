@@ -45,6 +45,8 @@ public:
     void Detén() override { ++detenciones; }
 
     ResultadoVídeo resultado;
+    // Lo que pasa mientras "se ve" (por ejemplo, poner la pantalla en la superficie).
+    std::function<void(QWidget* superficie)> alReproducir;
     QList<VídeoReproducido> reproducidos;
     int detenciones = 0;
 };
