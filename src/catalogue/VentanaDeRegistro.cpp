@@ -262,7 +262,7 @@ void VentanaDeRegistro::GuardaLosCambios() {
     // El que esté habilitado: un contorno nuevo es un alta de un dibujo que ya está en la lista.
     QPushButton* botón = cmdEditar->isEnabled() ? cmdEditar : cmdAlta;
     if (!botón->isEnabled()) {
-        Avisa(QStringLiteral("Los cambios no pueden guardarse: faltan datos o alguno no es válido"));
+        AvisaQueLosCambiosNoPuedenGuardarse();
         return;
     }
     const QScopedValueRollback<bool> confirmado(yaConfirmado_, true);
