@@ -25,6 +25,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 VentanaDeGrabaciones::VentanaDeGrabaciones(const Clase& clase, QWidget* padre)
     : VentanaLudex(QString::fromUtf8(clase.ventana), padre), clase_(clase) {
@@ -190,6 +191,7 @@ void VentanaDeGrabaciones::MuestraAsignación() {
                                       {{QStringLiteral("clave"), Clave(nombre)}, {QStringLiteral("voz"), NúmeroDeVoz(voz)}});
     const QString fichero = filas.isEmpty() ? QString() : filas.first().value(QStringLiteral("Fichero")).toString();
     ficheros_->Elige(fichero);
+    RecuerdaLoMostrado(nombre, voz, SonidoElegido());
     EstableceCursorDelRatón(PunteroPorDefecto);
     if (!fichero.isEmpty() && SonidoElegido().isEmpty()) {
         Pitido();
@@ -250,8 +252,8 @@ void VentanaDeGrabaciones::cmdEditar_Click() {
         }
         if (!EsFicheroDeVozApropiado(BuscaFicheroSinMayúsculas(RutaVoces, sonido))) return;
     }
-    if (!ConfirmarOperaciónConRegistros(OperaciónModificación, QString::fromUtf8(clase_.claseRegistro),
-                                        CajaDeLaPregunta()))
+    if (!yaConfirmado_ && !ConfirmarOperaciónConRegistros(OperaciónModificación, QString::fromUtf8(clase_.claseRegistro),
+                                                          CajaDeLaPregunta()))
         return;
     EstableceCursorDelRatón(PunteroDeEspera);
     {
@@ -266,8 +268,35 @@ void VentanaDeGrabaciones::cmdEditar_Click() {
                         {QStringLiteral("Fichero"), sonido}});
         t.Confirma();
     }
+    RecuerdaLoMostrado(nombre, voz, sonido);
     EstableceCursorDelRatón(PunteroPorDefecto);
     ActualizaBotones();
+}
+
+void VentanaDeGrabaciones::RecuerdaLoMostrado(const QString& nombre, const QString& voz, const QString& fichero) {
+    nombreMostrado_ = nombre;
+    vozMostrada_ = voz;
+    ficheroGuardado_ = fichero;
+}
+
+bool VentanaDeGrabaciones::HayCambiosSinGuardar() const {
+    // Un fichero elegido (o traído con Encontrar) para lo enseñado que no es el suyo.
+    const QString nombre = NombreDeLaLista(), voz = VozDeLaLista(), sonido = SonidoElegido();
+    return !nombre.isEmpty() && !voz.isEmpty() && nombre == nombreMostrado_ && voz == vozMostrada_ &&
+           !sonido.isEmpty() && sonido != ficheroGuardado_;
+}
+
+void VentanaDeGrabaciones::reject() {
+    // Mientras se graba, cerrar para el micrófono sin guardar nada (lo hace el destructor).
+    if (!grabando_ &&
+        !PuedeCerrarseLaVentana(
+            Origen("Form_QueryUnload"), [this] { return HayCambiosSinGuardar(); },
+            QString::fromUtf8(clase_.claseRegistro), CajaDeLaPregunta()->currentText(), [this] {
+                const QScopedValueRollback<bool> confirmado(yaConfirmado_, true);
+                cmdEditar_Click();
+            }))
+        return;
+    VentanaLudex::reject();
 }
 
 void VentanaDeGrabaciones::cmdRefrescar_Click() {

@@ -74,6 +74,8 @@ private slots:
     void eliminaFicheroConSusRegistros();
     void ficheroQueDesaparece();
     void completarSoloPalabras();
+    void cerrarConUnaGrabacionSinGuardar_data();
+    void cerrarConUnaGrabacionSinGuardar();
 
 private:
     std::unique_ptr<ServiciosDePrueba> s_;
@@ -562,6 +564,41 @@ void PruebaVentanasDeVoces::completarSoloPalabras() {
     QCOMPARE(Grabaciones("FrasesTipo", voz), 5);
     // El fichero nuevo aparece en la lista.
     QVERIFY(Elementos(Lista(w, "lstSonidos")).contains(DevuelveFicheroPalabraDigitalizada("Ana", voz)));
+}
+
+void PruebaVentanasDeVoces::cerrarConUnaGrabacionSinGuardar_data() {
+    QTest::addColumn<bool>("cambiar");
+    QTest::addColumn<int>("respuesta");
+    QTest::addColumn<QString>("guardado");
+    QTest::addColumn<bool>("abierta");
+    QTest::newRow("sin cambios") << false << 0 << "coloca.wav" << false;
+    QTest::newRow("sí guarda") << true << int(vbYes) << "otra.wav" << false;
+    QTest::newRow("no lo deja") << true << int(vbNo) << "coloca.wav" << false;
+    QTest::newRow("cancelar no cierra") << true << int(vbCancel) << "coloca.wav" << true;
+}
+
+void PruebaVentanasDeVoces::cerrarConUnaGrabacionSinGuardar() {
+    QFETCH(bool, cambiar);
+    QFETCH(int, respuesta);
+    QFETCH(QString, guardado);
+    QFETCH(bool, abierta);
+    const qint32 voz = CreaVoz("Lucía", 6, 9);
+    Alta("FrasesTipo", {{"FraseTipo", 10}, {"Voz", voz}, {"Fichero", "coloca.wav"}});
+    for (const char* f : {"coloca.wav", "otra.wav"}) QVERIFY(EscribeWAV(QDir(RutaVoces).filePath(f), 1, 22050, 16, 10));
+    frmFrasesTipo w;
+    w.show();
+    QVERIFY(Elige(Combo(w, "boxNombre"), DevuelveFraseTipo(10)));
+    QVERIFY(Elige(Combo(w, "boxVoz"), "Lucía"));
+    QCOMPARE(Elegidos(Lista(w, "lstSonidos")), QStringList{"coloca.wav"});
+    // Otro fichero elegido para la frase, sin pulsar Editar.
+    if (cambiar) QVERIFY(EligeEnLista(Lista(w, "lstSonidos"), "otra.wav"));
+    if (respuesta) s_->avisos.respuestas.enqueue(respuesta);
+    Botón(w, "cmdCerrar")->click();
+    QCOMPARE(s_->avisos.textos(), cambiar ? QStringList{"¿ Guardar los cambios de la voz LUCÍA ?"} : QStringList{});
+    QCOMPARE(w.isVisible(), abierta);
+    const auto filas = Filas("SELECT \"Fichero\" FROM \"FrasesTipo\" WHERE \"FraseTipo\" = 10 AND \"Voz\" = :v", {{"v", voz}});
+    QCOMPARE(filas.size(), 1);
+    QCOMPARE(filas.first().value("Fichero").toString(), guardado);
 }
 
 QTEST_MAIN(PruebaVentanasDeVoces)
