@@ -63,6 +63,7 @@ private slots:
     void vozInicial_data();
     void vozInicial();
     void introConVozQueNoEsta();
+    void introConNuevaVozQueYaExiste();
 
     void frasesTipoOfrecidas();
     void asignaGrabacion();
@@ -295,6 +296,17 @@ void PruebaVentanasDeVoces::introConVozQueNoEsta() {
     Escribe(Combo(w, "boxNombre"), "Marta");
     PulsaIntro(Combo(w, "boxNombre"));
     QCOMPARE(s_->avisos.textos(), QStringList{"La voz MARTA no está disponible"});
+}
+
+void PruebaVentanasDeVoces::introConNuevaVozQueYaExiste() {
+    CreaVoz("Lucía");
+    frmSeleccionarVoz w(ModoNuevaVoz);
+    Escribe(Combo(w, "boxNombre"), "lucía");
+    PulsaIntro(Combo(w, "boxNombre"));
+    QCOMPARE(s_->avisos.textos(), QStringList{"La voz LUCÍA ya existe."});
+    QCOMPARE(s_->avisos.pitidos, 1);
+    QCOMPARE(Cuenta("Voces"), 1);
+    QCOMPARE(w.result(), int(QDialog::Rejected));
 }
 
 // ---------------------------------------------------------------- grabaciones
