@@ -62,8 +62,8 @@ private slots:
     void noSeEliminaLaActiva();
     void vozInicial_data();
     void vozInicial();
-    void introConVozQueNoEsta();
-    void introConNuevaVozQueYaExiste();
+    void introConVozQueNoEstaOQueYaExiste_data();
+    void introConVozQueNoEstaOQueYaExiste();
 
     void frasesTipoOfrecidas();
     void asignaGrabacion();
@@ -290,20 +290,24 @@ void PruebaVentanasDeVoces::vozInicial() {
     QCOMPARE(LeeVariableINI("VozInicial"), escrita);
 }
 
-void PruebaVentanasDeVoces::introConVozQueNoEsta() {
-    CreaVoz("Lucía");
-    frmSeleccionarVoz w(ModoCambiarVozActiva);
-    Escribe(Combo(w, "boxNombre"), "Marta");
-    PulsaIntro(Combo(w, "boxNombre"));
-    QCOMPARE(s_->avisos.textos(), QStringList{"La voz MARTA no está disponible"});
+void PruebaVentanasDeVoces::introConVozQueNoEstaOQueYaExiste_data() {
+    QTest::addColumn<int>("modo");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("aviso");
+    QTest::newRow("activa que no está") << int(ModoCambiarVozActiva) << "Marta" << "La voz MARTA no está disponible";
+    // Al crear, una que ya existe se dice en vez de no hacer nada.
+    QTest::newRow("nueva que ya existe") << int(ModoNuevaVoz) << "lucía" << "La voz LUCÍA ya existe.";
 }
 
-void PruebaVentanasDeVoces::introConNuevaVozQueYaExiste() {
+void PruebaVentanasDeVoces::introConVozQueNoEstaOQueYaExiste() {
+    QFETCH(int, modo);
+    QFETCH(QString, texto);
+    QFETCH(QString, aviso);
     CreaVoz("Lucía");
-    frmSeleccionarVoz w(ModoNuevaVoz);
-    Escribe(Combo(w, "boxNombre"), "lucía");
+    frmSeleccionarVoz w(modo);
+    Escribe(Combo(w, "boxNombre"), texto);
     PulsaIntro(Combo(w, "boxNombre"));
-    QCOMPARE(s_->avisos.textos(), QStringList{"La voz LUCÍA ya existe."});
+    QCOMPARE(s_->avisos.textos(), QStringList{aviso});
     QCOMPARE(s_->avisos.pitidos, 1);
     QCOMPARE(Cuenta("Voces"), 1);
     QCOMPARE(w.result(), int(QDialog::Rejected));
