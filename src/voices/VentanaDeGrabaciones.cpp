@@ -11,9 +11,11 @@
 #include "database/UtilidadesDeTablas.h"
 #include "datafile/FicherosMultimedia.h"
 #include "ui/NivelesDeAcceso.h"
+#include "ui/Principal.h"
 #include "voices/CompletarConVozSintetica.h"
 #include "voices/Microfono.h"
 #include "voices/Sintesis.h"
+#include "voices/Voces.h"
 #include "voices/VozSintetica.h"
 #include "common/Sonido.h"
 
@@ -316,8 +318,22 @@ void VentanaDeGrabaciones::cmdEncontrar_Click() {
 }
 
 void VentanaDeGrabaciones::cmdEliminar_Click() {
-    ficheros_->EliminaElegido(EliminaFicheroDeVoz);
+    if (ficheros_->EliminaElegido(EliminaFicheroDeVoz)) CompruebaLaVozActiva();
     ActualizaBotones();
+}
+
+void VentanaDeGrabaciones::CompruebaLaVozActiva() {
+    // Con el fichero se fueron sus frases tipo: una voz activa a medias cortaría las
+    // instrucciones del alumno, así que deja de serlo y se dice.
+    const QString activa = NombreDeVoz(bd_, VozActiva);
+    if (activa.isEmpty() || VozConTodasLasFrasesTipo(bd_, activa)) return;
+    VozActiva = 0;
+    PonTextoDeEtiquetaPrincipal(QStringLiteral("labVozActiva"), QString());
+    Pitido();
+    Mensaje(QStringLiteral("La voz ") + activa.toUpper() +
+                QStringLiteral(" ya no tiene todas las frases tipo, por lo que deja de ser la voz activa. Antes de "
+                               "realizar ejercicios se debe completar o establecer otra voz activa."),
+            vbExclamation);
 }
 
 void VentanaDeGrabaciones::cmdCompletarConVozSintetica_Click() {

@@ -91,6 +91,8 @@ private:
     void cmdRefrescar_Click();
     void cmdEncontrar_Click();
     void cmdEliminar_Click();
+    // Tras eliminar un fichero, la voz activa que se quedó sin alguna frase tipo deja de serlo.
+    void CompruebaLaVozActiva();
     void cmdProbar_Click();
     void cmdCompletarConVozSintetica_Click();
     void cmdGrabar_Click();

@@ -73,6 +73,7 @@ private slots:
     void palabraSobreElLetrero();
     void vozSinteticaDeLaCreacionAlBorrado();
     void eliminaFicheroConSusRegistros();
+    void eliminarUnaFraseDeLaVozActivaLaDejaDeActivar();
     void ficheroQueDesaparece();
     void completarSoloPalabras();
     void cerrarConUnaGrabacionSinGuardar_data();
@@ -450,6 +451,28 @@ void PruebaVentanasDeVoces::eliminaFicheroConSusRegistros() {
     QCOMPARE(Grabaciones("FrasesTipo", voz), 1);
     QCOMPARE(Grabaciones("PalabrasDigitalizadas", voz), 0);
     QCOMPARE(Elementos(Lista(w, "lstSonidos")), QStringList{"suelto.wav"});
+}
+
+void PruebaVentanasDeVoces::eliminarUnaFraseDeLaVozActivaLaDejaDeActivar() {
+    const qint32 lucía = CreaVoz("Lucía");
+    CreaVoz("Pedro");
+    for (const char* f : {"f10.wav", "suelto.wav"}) QVERIFY(EscribeWAV(QDir(RutaVoces).filePath(f), 1, 22050, 16, 10));
+    VozActiva = lucía;
+    frmFrasesTipo w;
+    // Un fichero que no es de ninguna frase no cambia la voz activa.
+    QVERIFY(EligeEnLista(Lista(w, "lstSonidos"), "suelto.wav"));
+    Botón(w, "cmdEliminar")->click();
+    QCOMPARE(VozActiva, lucía);
+    // El de la frase 10 se lleva esa frase de las dos voces: la activa ya no está completa.
+    s_->avisos.limpia();
+    QVERIFY(EligeEnLista(Lista(w, "lstSonidos"), "f10.wav"));
+    Botón(w, "cmdEliminar")->click();
+    QVERIFY(!QFile::exists(QDir(RutaVoces).filePath("f10.wav")));
+    QCOMPARE(VozActiva, 0);
+    QCOMPARE(s_->avisos.textos().size(), 2);
+    QCOMPARE(s_->avisos.textos().last(),
+             QStringLiteral("La voz LUCÍA ya no tiene todas las frases tipo, por lo que deja de ser la voz activa. "
+                            "Antes de realizar ejercicios se debe completar o establecer otra voz activa."));
 }
 
 void PruebaVentanasDeVoces::ficheroQueDesaparece() {
