@@ -138,6 +138,13 @@ void frmSeleccionarVoz::boxNombre_KeyDown() {
         if (cmdAceptar->isEnabled()) cmdAceptar->click();
         return;
     }
+    // Sin ninguna voz no hay qué elegir: se dice de dónde sale una.
+    if (boxNombre->count() == 0) {
+        Aviso(QStringLiteral("No hay ninguna voz en el fichero LUDEX actual. Se puede crear una con 'Nueva voz...' "
+                             "del menú 'Sonido'."));
+        return;
+    }
+    if (texto.isEmpty()) return;
     Aviso(QStringLiteral("La voz ") + texto.toUpper() + QStringLiteral(" no está disponible"));
 }
 

@@ -295,22 +295,30 @@ void PruebaVentanasDeVoces::introConVozQueNoEstaOQueYaExiste_data() {
     QTest::addColumn<int>("modo");
     QTest::addColumn<QString>("texto");
     QTest::addColumn<QString>("aviso");
-    QTest::newRow("activa que no está") << int(ModoCambiarVozActiva) << "Marta" << "La voz MARTA no está disponible";
+    QTest::addColumn<bool>("sinVoces");
+    const QString ninguna = QStringLiteral("No hay ninguna voz en el fichero LUDEX actual. Se puede crear una con "
+                                           "'Nueva voz...' del menú 'Sonido'.");
+    QTest::newRow("activa que no está") << int(ModoCambiarVozActiva) << "Marta" << "La voz MARTA no está disponible"
+                                        << false;
     // Al crear, una que ya existe se dice en vez de no hacer nada.
-    QTest::newRow("nueva que ya existe") << int(ModoNuevaVoz) << "lucía" << "La voz LUCÍA ya existe.";
+    QTest::newRow("nueva que ya existe") << int(ModoNuevaVoz) << "lucía" << "La voz LUCÍA ya existe." << false;
+    // Sin ninguna voz la lista está vacía: se dice cómo salir de ahí, no "La voz  no está".
+    QTest::newRow("activa sin voces") << int(ModoCambiarVozActiva) << "" << ninguna << true;
+    QTest::newRow("eliminar sin voces") << int(ModoEliminarVoz) << "Marta" << ninguna << true;
 }
 
 void PruebaVentanasDeVoces::introConVozQueNoEstaOQueYaExiste() {
     QFETCH(int, modo);
     QFETCH(QString, texto);
     QFETCH(QString, aviso);
-    CreaVoz("Lucía");
+    QFETCH(bool, sinVoces);
+    if (!sinVoces) CreaVoz("Lucía");
     frmSeleccionarVoz w(modo);
     Escribe(Combo(w, "boxNombre"), texto);
     PulsaIntro(Combo(w, "boxNombre"));
     QCOMPARE(s_->avisos.textos(), QStringList{aviso});
     QCOMPARE(s_->avisos.pitidos, 1);
-    QCOMPARE(Cuenta("Voces"), 1);
+    QCOMPARE(Cuenta("Voces"), sinVoces ? 0 : 1);
     QCOMPARE(w.result(), int(QDialog::Rejected));
 }
 
