@@ -187,6 +187,9 @@ void frmProbarFrasesCompletas::lstFrasesCompletas_Click() {
 
 void frmProbarFrasesCompletas::boxVoz_KeyDown() {
     if (!VozDeLaLista().isEmpty()) return lstFrasesCompletas_Click();
+    // Sin voces no hay qué elegir: se dice de dónde sale una; con la caja vacía, nada.
+    if (boxVoz->count() == 0) return Aviso(AvisoDeFicheroSinVoces());
+    if (boxVoz->currentText().isEmpty()) return;
     Aviso(QStringLiteral("La voz ") + boxVoz->currentText().toUpper() + QStringLiteral(" no está disponible."));
 }
 

@@ -140,8 +140,7 @@ void frmSeleccionarVoz::boxNombre_KeyDown() {
     }
     // Sin ninguna voz no hay qué elegir: se dice de dónde sale una.
     if (boxNombre->count() == 0) {
-        Aviso(QStringLiteral("No hay ninguna voz en el fichero LUDEX actual. Se puede crear una con 'Nueva voz...' "
-                             "del menú 'Sonido'."));
+        Aviso(AvisoDeFicheroSinVoces());
         return;
     }
     if (texto.isEmpty()) return;

@@ -202,8 +202,18 @@ void PruebaProbarFrases::fraseConPalabra() {
 }
 
 void PruebaProbarFrases::introConVozQueNoEsta() {
+    {
+        // Sin ninguna voz se dice de dónde sale una, no "La voz  no está".
+        frmProbarFrasesCompletas w;
+        PulsaIntro(Combo(w, "boxVoz"));
+        QCOMPARE(s_->avisos.textos(), QStringList{"No hay ninguna voz en el fichero LUDEX actual. Se puede crear una "
+                                                  "con 'Nueva voz...' del menú 'Sonido'."});
+    }
+    s_->avisos.limpia();
     CreaVoz("Lucía", {6});
     frmProbarFrasesCompletas w;
+    PulsaIntro(Combo(w, "boxVoz"));
+    QVERIFY(s_->avisos.mensajes.isEmpty());
     Escribe(Combo(w, "boxVoz"), "Marta");
     PulsaIntro(Combo(w, "boxVoz"));
     QCOMPARE(s_->avisos.textos(), QStringList{"La voz MARTA no está disponible."});
