@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -94,6 +95,7 @@ frmAbrirDesdeDiskettes::frmAbrirDesdeDiskettes(QWidget* padre)
     connect(filCajaDeFicheros, &QListWidget::itemDoubleClicked, this,
             Manejador("filCajaDeFicheros_DblClick (ABR_DISK)", [this] { filCajaDeFicheros_DblClick(); }));
     filCajaDeFicheros->viewport()->installEventFilter(this);
+    filCajaDeFicheros->installEventFilter(this);
 
     Form_Load();
 }
@@ -198,6 +200,15 @@ void frmAbrirDesdeDiskettes::cmdOtroDisco_Click() { InicializaCajaDeDirectorios(
 // ------------------------------------------------------------------ arrastre
 
 bool frmAbrirDesdeDiskettes::eventFilter(QObject* objeto, QEvent* evento) {
+    // Intro en la caja de ficheros hace lo del doble clic: sin ratón también se llevan los
+    // volúmenes, y no pulsa "Aceptar" antes de tiempo.
+    if (objeto == filCajaDeFicheros && evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            EjecutaProtegido(QStringLiteral("filCajaDeFicheros_KeyDown (ABR_DISK)"), [this] { filCajaDeFicheros_DblClick(); });
+            return true;
+        }
+    }
     if (objeto != filCajaDeFicheros->viewport()) return VentanaLudex::eventFilter(objeto, evento);
     switch (evento->type()) {
     case QEvent::MouseButtonPress: {

@@ -7,6 +7,7 @@
 #include "common/Globales.h"
 #include "database/UtilidadesDeTablas.h"
 #include "educators/Educadores.h"
+#include "educators/frmPassword.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -21,9 +22,7 @@ frmCambiarEducadorActivo::frmCambiarEducadorActivo(QWidget* padre)
     Label1 = Etiqueta(QStringLiteral("Label1"), QStringLiteral("Nombre del educador :"));
     boxNombre = Combo(QStringLiteral("boxNombre"), QStringLiteral("30"), true, true);
     Label2 = Etiqueta(QStringLiteral("Label2"), QStringLiteral("Contraseña :"));
-    txtPassword = Texto(QStringLiteral("txtPassword"));
-    txtPassword->setEchoMode(QLineEdit::Password);
-    txtPassword->setMaxLength(LongitudMáximaDeContraseña);
+    txtPassword = CajaDeContraseña(Texto(QStringLiteral("txtPassword")));
     cmdAceptar = Botón(QStringLiteral("cmdAceptar"), QStringLiteral("&Aceptar"));
     cmdCancelar = Botón(QStringLiteral("cmdCancelar"), QStringLiteral("&Cancelar"));
     cmdAyuda = Botón(QStringLiteral("cmdAyuda"), QStringLiteral("&?"));

@@ -14,13 +14,15 @@ namespace {
 const QString TítuloCambiar = QStringLiteral("Cambiar contraseña");
 const QString TítuloEstablecer = QStringLiteral("Establecer contraseña");
 
+} // namespace
+
 QLineEdit* CajaDeContraseña(QLineEdit* caja) {
     caja->setEchoMode(QLineEdit::Password);
+    // El estilo pondría un punto; se ve el asterisco de siempre.
+    caja->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
     caja->setMaxLength(LongitudMáximaDeContraseña);
     return caja;
 }
-
-} // namespace
 
 frmPassword::frmPassword(QWidget* padre) : VentanaLudex(QStringLiteral("frmPassword"), padre) {
     labMensaje = Etiqueta(QStringLiteral("labMensaje"), QStringLiteral("Contraseña :"));

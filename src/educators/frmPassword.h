@@ -38,6 +38,10 @@ private:
     QPushButton* cmdAyuda = nullptr;
 };
 
+// Deja una caja de texto como caja de contraseña: cada letra se ve como "*" y caben
+// LongitudMáximaDeContraseña. La usan esta ventana y la de entrada.
+QLineEdit* CajaDeContraseña(QLineEdit* caja);
+
 // Abre la ventana de forma modal con el título del modo ("Establecer contraseña" o
 // "Cambiar contraseña") y devuelve lo tecleado, en claro; "" si se canceló. Quien la
 // pide guarda ProtegeContraseña del resultado, nunca el texto en claro.

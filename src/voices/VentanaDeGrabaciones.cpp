@@ -11,9 +11,11 @@
 #include "database/UtilidadesDeTablas.h"
 #include "datafile/FicherosMultimedia.h"
 #include "ui/NivelesDeAcceso.h"
+#include "ui/Principal.h"
 #include "voices/CompletarConVozSintetica.h"
 #include "voices/Microfono.h"
 #include "voices/Sintesis.h"
+#include "voices/Voces.h"
 #include "voices/VozSintetica.h"
 #include "common/Sonido.h"
 
@@ -25,6 +27,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 VentanaDeGrabaciones::VentanaDeGrabaciones(const Clase& clase, QWidget* padre)
     : VentanaLudex(QString::fromUtf8(clase.ventana), padre), clase_(clase) {
@@ -190,6 +193,7 @@ void VentanaDeGrabaciones::MuestraAsignación() {
                                       {{QStringLiteral("clave"), Clave(nombre)}, {QStringLiteral("voz"), NúmeroDeVoz(voz)}});
     const QString fichero = filas.isEmpty() ? QString() : filas.first().value(QStringLiteral("Fichero")).toString();
     ficheros_->Elige(fichero);
+    RecuerdaLoMostrado(nombre, voz, SonidoElegido());
     EstableceCursorDelRatón(PunteroPorDefecto);
     if (!fichero.isEmpty() && SonidoElegido().isEmpty()) {
         Pitido();
@@ -250,8 +254,8 @@ void VentanaDeGrabaciones::cmdEditar_Click() {
         }
         if (!EsFicheroDeVozApropiado(BuscaFicheroSinMayúsculas(RutaVoces, sonido))) return;
     }
-    if (!ConfirmarOperaciónConRegistros(OperaciónModificación, QString::fromUtf8(clase_.claseRegistro),
-                                        CajaDeLaPregunta()))
+    if (!yaConfirmado_ && !ConfirmarOperaciónConRegistros(OperaciónModificación, QString::fromUtf8(clase_.claseRegistro),
+                                                          CajaDeLaPregunta()))
         return;
     EstableceCursorDelRatón(PunteroDeEspera);
     {
@@ -266,8 +270,35 @@ void VentanaDeGrabaciones::cmdEditar_Click() {
                         {QStringLiteral("Fichero"), sonido}});
         t.Confirma();
     }
+    RecuerdaLoMostrado(nombre, voz, sonido);
     EstableceCursorDelRatón(PunteroPorDefecto);
     ActualizaBotones();
+}
+
+void VentanaDeGrabaciones::RecuerdaLoMostrado(const QString& nombre, const QString& voz, const QString& fichero) {
+    nombreMostrado_ = nombre;
+    vozMostrada_ = voz;
+    ficheroGuardado_ = fichero;
+}
+
+bool VentanaDeGrabaciones::HayCambiosSinGuardar() const {
+    // Un fichero elegido (o traído con Encontrar) para lo enseñado que no es el suyo.
+    const QString nombre = NombreDeLaLista(), voz = VozDeLaLista(), sonido = SonidoElegido();
+    return !nombre.isEmpty() && !voz.isEmpty() && nombre == nombreMostrado_ && voz == vozMostrada_ &&
+           !sonido.isEmpty() && sonido != ficheroGuardado_;
+}
+
+void VentanaDeGrabaciones::reject() {
+    // Mientras se graba, cerrar para el micrófono sin guardar nada (lo hace el destructor).
+    if (!grabando_ &&
+        !PuedeCerrarseLaVentana(
+            Origen("Form_QueryUnload"), [this] { return HayCambiosSinGuardar(); },
+            QString::fromUtf8(clase_.claseRegistro), CajaDeLaPregunta()->currentText(), [this] {
+                const QScopedValueRollback<bool> confirmado(yaConfirmado_, true);
+                cmdEditar_Click();
+            }))
+        return;
+    VentanaLudex::reject();
 }
 
 void VentanaDeGrabaciones::cmdRefrescar_Click() {
@@ -287,8 +318,22 @@ void VentanaDeGrabaciones::cmdEncontrar_Click() {
 }
 
 void VentanaDeGrabaciones::cmdEliminar_Click() {
-    ficheros_->EliminaElegido(EliminaFicheroDeVoz);
+    if (ficheros_->EliminaElegido(EliminaFicheroDeVoz)) CompruebaLaVozActiva();
     ActualizaBotones();
+}
+
+void VentanaDeGrabaciones::CompruebaLaVozActiva() {
+    // Con el fichero se fueron sus frases tipo: una voz activa a medias cortaría las
+    // instrucciones del alumno, así que deja de serlo y se dice.
+    const QString activa = NombreDeVoz(bd_, VozActiva);
+    if (activa.isEmpty() || VozConTodasLasFrasesTipo(bd_, activa)) return;
+    VozActiva = 0;
+    PonTextoDeEtiquetaPrincipal(QStringLiteral("labVozActiva"), QString());
+    Pitido();
+    Mensaje(QStringLiteral("La voz ") + activa.toUpper() +
+                QStringLiteral(" ya no tiene todas las frases tipo, por lo que deja de ser la voz activa. Antes de "
+                               "realizar ejercicios se debe completar o establecer otra voz activa."),
+            vbExclamation);
 }
 
 void VentanaDeGrabaciones::cmdCompletarConVozSintetica_Click() {

@@ -60,6 +60,8 @@ protected:
     // Termina la carga: la llaman las derivadas al final de su constructor.
     void Carga();
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    // Con otro fichero elegido para lo enseñado y sin Editar, pregunta si se guarda.
+    void reject() override;
 
     QLabel* labNombre = nullptr;
     QComboBox* boxNombre = nullptr;
@@ -89,6 +91,8 @@ private:
     void cmdRefrescar_Click();
     void cmdEncontrar_Click();
     void cmdEliminar_Click();
+    // Tras eliminar un fichero, la voz activa que se quedó sin alguna frase tipo deja de serlo.
+    void CompruebaLaVozActiva();
     void cmdProbar_Click();
     void cmdCompletarConVozSintetica_Click();
     void cmdGrabar_Click();
@@ -106,6 +110,9 @@ private:
     qint32 NúmeroDeVoz(const QString& nombre) const;
     QString SonidoElegido() const;
     frmEncontrarFichero& Encontrar();
+    bool HayCambiosSinGuardar() const;
+    // Lo enseñado por última vez (o guardado) y el fichero que tenía asignado.
+    void RecuerdaLoMostrado(const QString& nombre, const QString& voz, const QString& fichero);
 
     const Clase& clase_;
     std::unique_ptr<ÍndiceDeCaja> nombres_;
@@ -114,4 +121,7 @@ private:
     frmEncontrarFichero* encontrar_ = nullptr;
     bool grabando_ = false;
     std::vector<std::int16_t> grabado_;
+    QString nombreMostrado_, vozMostrada_, ficheroGuardado_;
+    // Al guardar desde la pregunta de cerrar no se pregunta otra vez.
+    bool yaConfirmado_ = false;
 };

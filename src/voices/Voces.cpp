@@ -33,6 +33,11 @@ QString NombreDeVoz(const BaseDeDatos& bd, qint32 número) {
     return filas.isEmpty() ? QString() : filas.first().value(QStringLiteral("Nombre")).toString();
 }
 
+QString AvisoDeFicheroSinVoces() {
+    return QStringLiteral("No hay ninguna voz en el fichero LUDEX actual. Se puede crear una con 'Nueva voz...' del "
+                          "menú 'Sonido'.");
+}
+
 QStringList PalabrasDeLasVoces(const BaseDeDatos& bd, int fuentes) {
     QStringList todas;
     const auto añade = [&](int fuente, const char* sql) {

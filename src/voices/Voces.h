@@ -19,6 +19,9 @@ bool VozConTodasLasFrasesTipo(const BaseDeDatos& bd, const QString& nombre);
 // El nombre de la voz de ese número; "" si no hay ninguna (0 es ninguna).
 QString NombreDeVoz(const BaseDeDatos& bd, qint32 número);
 
+// Lo que se dice cuando se pide una voz en un fichero que no tiene ninguna.
+QString AvisoDeFicheroSinVoces();
+
 // De dónde salen las palabras que una voz graba.
 enum FuenteDePalabras : int {
     LetrerosDeDibujos = 1,

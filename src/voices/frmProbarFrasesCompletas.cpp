@@ -66,8 +66,9 @@ frmProbarFrasesCompletas::frmProbarFrasesCompletas(QWidget* padre)
     connect(boxVoz, &QComboBox::editTextChanged, this, Manejador("boxVoz_Change (PROBFRAS)", [this] { ActualizaBotones(); }));
     connect(lstFrasesCompletas, &QListWidget::itemClicked, this,
             Manejador("lstFrasesCompletas_Click (PROBFRAS)", [this] { lstFrasesCompletas_Click(); }));
-    connect(lstFrasesCompletas, &QListWidget::currentRowChanged, this,
-            Manejador("lstFrasesCompletas_Change (PROBFRAS)", [this] { ActualizaBotones(); }));
+    // Con las flechas también se elige: sin esto las palabras serían las de la frase de antes.
+    connect(lstFrasesCompletas, &QListWidget::itemSelectionChanged, this,
+            Manejador("lstFrasesCompletas_Change (PROBFRAS)", [this] { lstFrasesCompletas_Click(); }));
     connect(lstParteVariable, &QListWidget::itemSelectionChanged, this,
             Manejador("lstParteVariable_Click (PROBFRAS)", [this] { ActualizaBotones(); }));
     connect(lstParteVariable, &QListWidget::itemDoubleClicked, this,
@@ -108,8 +109,9 @@ qint32 frmProbarFrasesCompletas::NúmeroDeVoz() const {
 }
 
 int frmProbarFrasesCompletas::FraseElegida() const {
-    const auto* fila = lstFrasesCompletas->currentItem();
-    return fila && fila->isSelected() ? fila->data(RolNúmero).toInt() : 0;
+    // La elegida, no la actual: con las flechas Qt marca la fila después de moverse a ella.
+    const auto elegidas = lstFrasesCompletas->selectedItems();
+    return elegidas.isEmpty() ? 0 : elegidas.first()->data(RolNúmero).toInt();
 }
 
 QString frmProbarFrasesCompletas::PalabraElegida() const {
@@ -156,6 +158,12 @@ void frmProbarFrasesCompletas::lstFrasesCompletas_Click() {
         lstParteVariable->clear();
         return ActualizaBotones();
     }
+    // Tras rechazar una frase elegida con las flechas, Qt la vuelve a marcar sin hacerla
+    // actual: se quita otra vez sin repetir el aviso.
+    if (!lstFrasesCompletas->currentItem()) {
+        DeseleccionaFrase();
+        return ActualizaBotones();
+    }
     const QString voz = VozDeLaLista();
     if (voz.isEmpty()) {
         DeseleccionaFrase();
@@ -179,6 +187,9 @@ void frmProbarFrasesCompletas::lstFrasesCompletas_Click() {
 
 void frmProbarFrasesCompletas::boxVoz_KeyDown() {
     if (!VozDeLaLista().isEmpty()) return lstFrasesCompletas_Click();
+    // Sin voces no hay qué elegir: se dice de dónde sale una; con la caja vacía, nada.
+    if (boxVoz->count() == 0) return Aviso(AvisoDeFicheroSinVoces());
+    if (boxVoz->currentText().isEmpty()) return;
     Aviso(QStringLiteral("La voz ") + boxVoz->currentText().toUpper() + QStringLiteral(" no está disponible."));
 }
 

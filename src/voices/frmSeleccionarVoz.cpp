@@ -128,11 +128,22 @@ void frmSeleccionarVoz::ActualizaBotones() {
 
 void frmSeleccionarVoz::boxNombre_KeyDown() {
     const QString texto = boxNombre->currentText();
-    // Al crear una voz, lo escrito es justamente una que todavía no existe.
+    // Al crear una voz, lo escrito ha de ser una que todavía no existe: si existe se dice,
+    // en vez de no hacer nada.
+    if (modo_ == ModoNuevaVoz && !VozDeLaLista().isEmpty()) {
+        Aviso(QStringLiteral("La voz ") + texto.trimmed().toUpper() + QStringLiteral(" ya existe."));
+        return;
+    }
     if (modo_ == ModoNuevaVoz || (modo_ == ModoVozInicial && texto.isEmpty()) || !VozDeLaLista().isEmpty()) {
         if (cmdAceptar->isEnabled()) cmdAceptar->click();
         return;
     }
+    // Sin ninguna voz no hay qué elegir: se dice de dónde sale una.
+    if (boxNombre->count() == 0) {
+        Aviso(AvisoDeFicheroSinVoces());
+        return;
+    }
+    if (texto.isEmpty()) return;
     Aviso(QStringLiteral("La voz ") + texto.toUpper() + QStringLiteral(" no está disponible"));
 }
 

@@ -1254,6 +1254,20 @@ private slots:
         QCOMPARE(v.VolumenEsperado(), 3);
     }
 
+    void enterInTheFileBoxTakesTheVolume() {
+        PonJuegoDeNombres({"ESCUELA.LDX", "ESCUELA.L01", "ESCUELA.L02"});
+        frmAbrirDesdeDiskettes v;
+        v.show();
+        Elige(&v, "escuela.ldx");
+        QTest::keyClick(Ficheros(&v), Qt::Key_Return);
+        QCOMPARE(v.VolumenEsperado(), 2);
+        // Con "Aceptar" ya disponible, Intro sigue llevando el volumen y no lo pulsa.
+        Elige(&v, "escuela.l01");
+        QTest::keyClick(Ficheros(&v), Qt::Key_Enter);
+        QCOMPARE(s->avisos.textos(), (QStringList{PreguntaAñadir("ESCUELA.LDX"), PreguntaAñadir("ESCUELA.L01")}));
+        QCOMPARE(v.VolumenEsperado(), 3);
+    }
+
     void helpButtonShowsItsTopic() {
         QList<int> pedidas;
         InstalaVisorDeAyuda([&](int orden, int contexto, const QString&) { pedidas << orden << contexto; });

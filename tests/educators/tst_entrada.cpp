@@ -91,6 +91,7 @@ private slots:
     void contrasenaDistintas();
     void contrasenaCancelada();
     void contrasenaNuevaQuedaProtegida();
+    void contrasenaSeVeConAsteriscos();
     void contrasenaEnClaroSeProtegeAlEntrar();
 
     // Voz inicial
@@ -544,6 +545,18 @@ void PruebaEntrada::contrasenaBotonAceptar() {
     Control<QLineEdit>(&v, "txtPassword")->setText(primera);
     Control<QLineEdit>(&v, "txtComprobación")->setText(segunda);
     QCOMPARE(Control<QPushButton>(&v, "cmdAceptar")->isEnabled(), activado);
+}
+
+void PruebaEntrada::contrasenaSeVeConAsteriscos() {
+    frmCambiarEducadorActivo entrada;
+    frmPassword contraseña;
+    for (QLineEdit* caja : {Control<QLineEdit>(&entrada, "txtPassword"), Control<QLineEdit>(&contraseña, "txtPassword"),
+                            Control<QLineEdit>(&contraseña, "txtComprobación")}) {
+        caja->setText(QStringLiteral("ñandú"));
+        QCOMPARE(caja->displayText(), QStringLiteral("*****"));
+        QCOMPARE(caja->text(), QStringLiteral("ñandú"));
+        QCOMPARE(caja->maxLength(), 15);
+    }
 }
 
 void PruebaEntrada::contrasenaIgualesSegunElTitulo_data() {

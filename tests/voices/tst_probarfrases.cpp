@@ -38,8 +38,8 @@ void Palabra(const QString& palabra, qint32 voz, const QString& fichero, int ms)
 bool EligeFrase(QListWidget* lista, int n) {
     const auto filas = lista->findItems(DevuelveFraseCompleta(n), Qt::MatchExactly);
     if (filas.isEmpty()) return false;
+    // Como el ratón: la fila queda elegida y actual, y luego llega el clic.
     lista->setCurrentItem(filas.first());
-    filas.first()->setSelected(true);
     emit lista->itemClicked(filas.first());
     return true;
 }
@@ -62,6 +62,7 @@ private slots:
     void sinPalabraLasSeisYSiete();
     void fraseConPalabra();
     void introConVozQueNoEsta();
+    void eligeConLasFlechas();
     void ficheroQueFalta();
 
 private:
@@ -201,8 +202,18 @@ void PruebaProbarFrases::fraseConPalabra() {
 }
 
 void PruebaProbarFrases::introConVozQueNoEsta() {
+    {
+        // Sin ninguna voz se dice de dónde sale una, no "La voz  no está".
+        frmProbarFrasesCompletas w;
+        PulsaIntro(Combo(w, "boxVoz"));
+        QCOMPARE(s_->avisos.textos(), QStringList{"No hay ninguna voz en el fichero LUDEX actual. Se puede crear una "
+                                                  "con 'Nueva voz...' del menú 'Sonido'."});
+    }
+    s_->avisos.limpia();
     CreaVoz("Lucía", {6});
     frmProbarFrasesCompletas w;
+    PulsaIntro(Combo(w, "boxVoz"));
+    QVERIFY(s_->avisos.mensajes.isEmpty());
     Escribe(Combo(w, "boxVoz"), "Marta");
     PulsaIntro(Combo(w, "boxVoz"));
     QCOMPARE(s_->avisos.textos(), QStringList{"La voz MARTA no está disponible."});
@@ -220,6 +231,28 @@ void PruebaProbarFrases::ficheroQueFalta() {
     QCOMPARE(s_->avisos.textos(),
              QStringList{"El fichero F38.WAV no se ha encontrado en la ruta correspondiente a las voces."});
     QVERIFY(m_->audio.reproducidos.isEmpty());
+}
+
+void PruebaProbarFrases::eligeConLasFlechas() {
+    const qint32 voz = CreaVoz("Lucía", {10, 38, 45});
+    Palabra("gato", voz, "gato.wav", 30);
+    Palabra("Ana", voz, "ana.wav", 20);
+    frmProbarFrasesCompletas w;
+    QListWidget* frases = Lista(w, "lstFrasesCompletas");
+    QVERIFY(Elige(Combo(w, "boxVoz"), "Lucía"));
+    QVERIFY(EligeFrase(frases, 10));
+    QCOMPARE(Elementos(Lista(w, "lstParteVariable")), QStringList{"gato"});
+    // La última es de nombres de alumnos: con las flechas se ofrecen éstos, no los letreros.
+    QTest::keyClick(frases, Qt::Key_End);
+    QCOMPARE(frases->currentItem()->text(), DevuelveFraseCompleta(45));
+    QCOMPARE(Elementos(Lista(w, "lstParteVariable")), QStringList{"Ana"});
+    QVERIFY(s_->avisos.mensajes.isEmpty());
+    // Y una que la voz no tiene se rechaza igual que con el ratón.
+    QTest::keyClick(frases, Qt::Key_Up);
+    QCOMPARE(s_->avisos.textos(), QStringList{"Esa frase completa no está definida para la voz LUCÍA."});
+    QVERIFY(frases->selectedItems().isEmpty());
+    QVERIFY(Elementos(Lista(w, "lstParteVariable")).isEmpty());
+    QVERIFY(!Botón(w, "cmdProbarFraseCompleta")->isEnabled());
 }
 
 QTEST_MAIN(PruebaProbarFrases)

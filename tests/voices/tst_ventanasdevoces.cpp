@@ -62,7 +62,8 @@ private slots:
     void noSeEliminaLaActiva();
     void vozInicial_data();
     void vozInicial();
-    void introConVozQueNoEsta();
+    void introConVozQueNoEstaOQueYaExiste_data();
+    void introConVozQueNoEstaOQueYaExiste();
 
     void frasesTipoOfrecidas();
     void asignaGrabacion();
@@ -72,8 +73,11 @@ private slots:
     void palabraSobreElLetrero();
     void vozSinteticaDeLaCreacionAlBorrado();
     void eliminaFicheroConSusRegistros();
+    void eliminarUnaFraseDeLaVozActivaLaDejaDeActivar();
     void ficheroQueDesaparece();
     void completarSoloPalabras();
+    void cerrarConUnaGrabacionSinGuardar_data();
+    void cerrarConUnaGrabacionSinGuardar();
 
 private:
     std::unique_ptr<ServiciosDePrueba> s_;
@@ -287,12 +291,35 @@ void PruebaVentanasDeVoces::vozInicial() {
     QCOMPARE(LeeVariableINI("VozInicial"), escrita);
 }
 
-void PruebaVentanasDeVoces::introConVozQueNoEsta() {
-    CreaVoz("Lucía");
-    frmSeleccionarVoz w(ModoCambiarVozActiva);
-    Escribe(Combo(w, "boxNombre"), "Marta");
+void PruebaVentanasDeVoces::introConVozQueNoEstaOQueYaExiste_data() {
+    QTest::addColumn<int>("modo");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("aviso");
+    QTest::addColumn<bool>("sinVoces");
+    const QString ninguna = QStringLiteral("No hay ninguna voz en el fichero LUDEX actual. Se puede crear una con "
+                                           "'Nueva voz...' del menú 'Sonido'.");
+    QTest::newRow("activa que no está") << int(ModoCambiarVozActiva) << "Marta" << "La voz MARTA no está disponible"
+                                        << false;
+    // Al crear, una que ya existe se dice en vez de no hacer nada.
+    QTest::newRow("nueva que ya existe") << int(ModoNuevaVoz) << "lucía" << "La voz LUCÍA ya existe." << false;
+    // Sin ninguna voz la lista está vacía: se dice cómo salir de ahí, no "La voz  no está".
+    QTest::newRow("activa sin voces") << int(ModoCambiarVozActiva) << "" << ninguna << true;
+    QTest::newRow("eliminar sin voces") << int(ModoEliminarVoz) << "Marta" << ninguna << true;
+}
+
+void PruebaVentanasDeVoces::introConVozQueNoEstaOQueYaExiste() {
+    QFETCH(int, modo);
+    QFETCH(QString, texto);
+    QFETCH(QString, aviso);
+    QFETCH(bool, sinVoces);
+    if (!sinVoces) CreaVoz("Lucía");
+    frmSeleccionarVoz w(modo);
+    Escribe(Combo(w, "boxNombre"), texto);
     PulsaIntro(Combo(w, "boxNombre"));
-    QCOMPARE(s_->avisos.textos(), QStringList{"La voz MARTA no está disponible"});
+    QCOMPARE(s_->avisos.textos(), QStringList{aviso});
+    QCOMPARE(s_->avisos.pitidos, 1);
+    QCOMPARE(Cuenta("Voces"), sinVoces ? 0 : 1);
+    QCOMPARE(w.result(), int(QDialog::Rejected));
 }
 
 // ---------------------------------------------------------------- grabaciones
@@ -434,6 +461,28 @@ void PruebaVentanasDeVoces::eliminaFicheroConSusRegistros() {
     QCOMPARE(Elementos(Lista(w, "lstSonidos")), QStringList{"suelto.wav"});
 }
 
+void PruebaVentanasDeVoces::eliminarUnaFraseDeLaVozActivaLaDejaDeActivar() {
+    const qint32 lucía = CreaVoz("Lucía");
+    CreaVoz("Pedro");
+    for (const char* f : {"f10.wav", "suelto.wav"}) QVERIFY(EscribeWAV(QDir(RutaVoces).filePath(f), 1, 22050, 16, 10));
+    VozActiva = lucía;
+    frmFrasesTipo w;
+    // Un fichero que no es de ninguna frase no cambia la voz activa.
+    QVERIFY(EligeEnLista(Lista(w, "lstSonidos"), "suelto.wav"));
+    Botón(w, "cmdEliminar")->click();
+    QCOMPARE(VozActiva, lucía);
+    // El de la frase 10 se lleva esa frase de las dos voces: la activa ya no está completa.
+    s_->avisos.limpia();
+    QVERIFY(EligeEnLista(Lista(w, "lstSonidos"), "f10.wav"));
+    Botón(w, "cmdEliminar")->click();
+    QVERIFY(!QFile::exists(QDir(RutaVoces).filePath("f10.wav")));
+    QCOMPARE(VozActiva, 0);
+    QCOMPARE(s_->avisos.textos().size(), 2);
+    QCOMPARE(s_->avisos.textos().last(),
+             QStringLiteral("La voz LUCÍA ya no tiene todas las frases tipo, por lo que deja de ser la voz activa. "
+                            "Antes de realizar ejercicios se debe completar o establecer otra voz activa."));
+}
+
 void PruebaVentanasDeVoces::ficheroQueDesaparece() {
     const qint32 voz = CreaVoz("Lucía", 6, 7);
     QVERIFY(EscribeWAV(QDir(RutaVoces).filePath("ana.wav"), 1, 22050, 16, 10));
@@ -562,6 +611,41 @@ void PruebaVentanasDeVoces::completarSoloPalabras() {
     QCOMPARE(Grabaciones("FrasesTipo", voz), 5);
     // El fichero nuevo aparece en la lista.
     QVERIFY(Elementos(Lista(w, "lstSonidos")).contains(DevuelveFicheroPalabraDigitalizada("Ana", voz)));
+}
+
+void PruebaVentanasDeVoces::cerrarConUnaGrabacionSinGuardar_data() {
+    QTest::addColumn<bool>("cambiar");
+    QTest::addColumn<int>("respuesta");
+    QTest::addColumn<QString>("guardado");
+    QTest::addColumn<bool>("abierta");
+    QTest::newRow("sin cambios") << false << 0 << "coloca.wav" << false;
+    QTest::newRow("sí guarda") << true << int(vbYes) << "otra.wav" << false;
+    QTest::newRow("no lo deja") << true << int(vbNo) << "coloca.wav" << false;
+    QTest::newRow("cancelar no cierra") << true << int(vbCancel) << "coloca.wav" << true;
+}
+
+void PruebaVentanasDeVoces::cerrarConUnaGrabacionSinGuardar() {
+    QFETCH(bool, cambiar);
+    QFETCH(int, respuesta);
+    QFETCH(QString, guardado);
+    QFETCH(bool, abierta);
+    const qint32 voz = CreaVoz("Lucía", 6, 9);
+    Alta("FrasesTipo", {{"FraseTipo", 10}, {"Voz", voz}, {"Fichero", "coloca.wav"}});
+    for (const char* f : {"coloca.wav", "otra.wav"}) QVERIFY(EscribeWAV(QDir(RutaVoces).filePath(f), 1, 22050, 16, 10));
+    frmFrasesTipo w;
+    w.show();
+    QVERIFY(Elige(Combo(w, "boxNombre"), DevuelveFraseTipo(10)));
+    QVERIFY(Elige(Combo(w, "boxVoz"), "Lucía"));
+    QCOMPARE(Elegidos(Lista(w, "lstSonidos")), QStringList{"coloca.wav"});
+    // Otro fichero elegido para la frase, sin pulsar Editar.
+    if (cambiar) QVERIFY(EligeEnLista(Lista(w, "lstSonidos"), "otra.wav"));
+    if (respuesta) s_->avisos.respuestas.enqueue(respuesta);
+    Botón(w, "cmdCerrar")->click();
+    QCOMPARE(s_->avisos.textos(), cambiar ? QStringList{"¿ Guardar los cambios de la voz LUCÍA ?"} : QStringList{});
+    QCOMPARE(w.isVisible(), abierta);
+    const auto filas = Filas("SELECT \"Fichero\" FROM \"FrasesTipo\" WHERE \"FraseTipo\" = 10 AND \"Voz\" = :v", {{"v", voz}});
+    QCOMPARE(filas.size(), 1);
+    QCOMPARE(filas.first().value("Fichero").toString(), guardado);
 }
 
 QTEST_MAIN(PruebaVentanasDeVoces)
