@@ -697,8 +697,7 @@ void MotorDeEjercicios::mueve(int tecla) {
     if (teclaDePulsador(tecla)) return;
     auto& e = el(pieza_);
     const double w = e.ancho, h = e.alto;
-    enum { Izquierda = 0x01000012, Arriba = 0x01000013, Derecha = 0x01000014, Abajo = 0x01000015,
-           Escape = 0x01000000 };
+    enum { Izquierda = 0x01000012, Arriba = 0x01000013, Derecha = 0x01000014, Abajo = 0x01000015 };
     bool desliza_ = false;
     int x = e.left, y = e.top;
     // Un paso que dejaría fuera más de media pieza la lleva entera al borde.
@@ -719,9 +718,6 @@ void MotorDeEjercicios::mueve(int tecla) {
         if (e.top + PasoDeMovimiento <= AltoDelÁrea - h / 2) y += PasoDeMovimiento;
         else { y = AltoDelÁrea - e.alto; desliza_ = true; }
         break;
-    case Escape:
-        termina();
-        return;
     default:
         break;
     }

@@ -301,8 +301,11 @@ int main(int argc, char** argv) {
     EstableceRutasDeTrabajo();
     QStringList rutas = RutasDeTrabajoEnOrden();
     rutas.append(RutaTemporal);
-    for (const QString& r : rutas)
-        if (!QDir().mkpath(r)) return Falla("no se pudo crear el directorio de aplicación") ? 0 : 1;
+    for (const QString& r : rutas) {
+        if (QDir().mkpath(r)) continue;
+        Falla("no se pudo crear el directorio de aplicación");
+        return 1;
+    }
     if (!DevuelveFicheroLUDEXActual().isEmpty()) {
         std::fprintf(stderr, "ludex_muestra: en %s hay un fichero abierto; ciérrelo con LUDEX antes\n",
                      qPrintable(RutaAplicación));
